@@ -1,0 +1,70 @@
+#include "app/main_window.h"
+
+#include <gdiplus.h>
+
+#include "app/app_globals.h"
+#include "reader/reader.h"
+#include "res/resource.h"
+
+void RegisterMainWindowClass(HINSTANCE instance)
+{
+    LoadStringW(instance, IDS_APP_TITLE, windowTitle, 100);
+    LoadStringW(instance, IDS_WINDOW_CLASS, windowClassName, 100);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLET));
+    windowClass.hIconSm = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLET));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = windowClassName;
+    RegisterClassExW(&windowClass);
+}
+
+HWND CreateMainWindow(HINSTANCE instance)
+{
+    appInstance = instance;
+    theReader.instance = instance;
+    theReader.window = CreateWindowExW(WS_EX_ACCEPTFILES, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                       instance, nullptr);
+    return theReader.window;
+}
+
+void StartGdiplus()
+{
+    Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
+    Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
+}
+
+int RunMessageLoop(HACCEL accelerators)
+{
+    MSG message{};
+    // GetMessageW's -1 is taken like a message: the loop goes on.
+    while (GetMessageW(&message, nullptr, 0, 0)) {
+        if (!TranslateAcceleratorW(message.hwnd, accelerators, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void ShutDownReader()
+{
+    CReader& r = theReader;
+    if (r.textFont) {
+        DeleteObject(r.textFont);
+        r.textFont = nullptr;
+    }
+    if (r.pageNumberFont) {
+        DeleteObject(r.pageNumberFont);
+        r.pageNumberFont = nullptr;
+    }
+    if (gdiplusToken) {
+        Gdiplus::GdiplusShutdown(gdiplusToken);
+        gdiplusToken = 0;
+    }
+}

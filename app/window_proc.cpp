@@ -1,0 +1,74 @@
+#include "app/app_globals.h"
+#include "app/dialogs.h"
+#include "app/full_screen.h"
+#include "app/input.h"
+#include "app/main_window.h"
+#include "reader/navigation.h"
+#include "reader/paint.h"
+#include "reader/reader.h"
+#include "res/resource.h"
+
+namespace {
+
+// The page surfaces and the layout follow at the next paint; a minimised window keeps its pages.
+void OnSize(WPARAM kind, LPARAM lParam)
+{
+    if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return;
+    CReader& r = theReader;
+    r.clientWidth = LOWORD(lParam);
+    r.clientHeight = HIWORD(lParam);
+    pageWidth = r.clientWidth / 2;
+    pageHeight = r.clientHeight;
+    if (pageWidth < 200) pageWidth = 200;
+    if (pageHeight < 200) pageHeight = 200;
+    r.pageSizeChanged = 1;
+    InvalidateRect(r.window, nullptr, FALSE);
+}
+
+void OnPaint(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    Paint(dc);
+    EndPaint(window, &paint);
+}
+
+void OnTimer(WPARAM timerId)
+{
+    if (timerId == kAnimationTimerId) AnimationTick();
+}
+
+// Only the accelerators send commands to the window; the context menu carries its own.
+bool OnAcceleratorCommand(HWND window, WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDM_ABOUT:
+        DialogBoxParamW(appInstance, MAKEINTRESOURCEW(IDD_ABOUT), window, AboutDialogProc, 0);
+        return true;
+    case IDM_FULL_SCREEN:
+        ToggleFullScreen();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_SIZE: OnSize(wParam, lParam); return 0;
+    case WM_ERASEBKGND: return 0;
+    case WM_PAINT: OnPaint(window); return 0;
+    case WM_COMMAND:
+        if (OnAcceleratorCommand(window, wParam)) return 0;
+        break;
+    case WM_TIMER: OnTimer(wParam); return 0;
+    case WM_KEYDOWN: OnKeyDown(wParam); return 0;
+    case WM_LBUTTONDOWN: OnLeftButtonDown(lParam); return 0;
+    case WM_MOUSEWHEEL: OnMouseWheel(wParam); return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

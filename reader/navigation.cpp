@@ -1,0 +1,45 @@
+#include "reader/navigation.h"
+
+#include <mmsystem.h>
+
+#include "reader/reader.h"
+#include "res/resource.h"
+#include "viewer/viewer.h"
+
+void StartTurnEffect()
+{
+    PlaySoundW(MAKEINTRESOURCEW(IDW_PAGE_TURN), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
+    theReader.turnProgress = 0.0f;
+    theReader.animating = true;
+}
+
+void TurnPageBy(int delta)
+{
+    if (!theReader.viewer || !theReader.viewer->TurnPage(delta)) return;
+    StartTurnEffect();
+    InvalidateRect(theReader.window, nullptr, FALSE);
+}
+
+void GoToPageWithSound(int page)
+{
+    if (theReader.viewer && theReader.viewer->GoToPage(page)) StartTurnEffect();
+}
+
+void GoToPositionWithSound(int position)
+{
+    if (theReader.viewer && theReader.viewer->GoToPosition(position)) StartTurnEffect();
+}
+
+float NextTurnProgress(float progress)
+{
+    // The single-precision tenth is added in double precision, then stored back as a float.
+    const float next = static_cast<float>(static_cast<double>(progress) + static_cast<double>(0.1f));
+    return next >= 1.0f ? 1.0f : next;
+}
+
+void AnimationTick()
+{
+    if (theReader.animating) InvalidateRect(theReader.window, nullptr, FALSE);
+    theReader.turnProgress = NextTurnProgress(theReader.turnProgress);
+    if (theReader.turnProgress >= 1.0f) theReader.animating = false;
+}

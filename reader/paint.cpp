@@ -1,0 +1,34 @@
+#include "reader/paint.h"
+
+#include "reader/reader.h"
+#include "surface/scale_bilinear.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+void RebuildPageSurfaces(CReader& r)
+{
+    r.pageSizeChanged = 0;
+    skinPage.Create(r.window, pageWidth, pageHeight, 32);
+    pageCanvas.Create(r.window, pageWidth, pageHeight, 32);
+    if (r.skin.bits && skinPage.bits) ScaleBilinear(r.skin.Block(), skinPage.Block(), true);
+    if (r.viewer) {
+        r.viewer->OnPageSizeChanged();
+        r.viewer->Refresh();
+    }
+}
+
+}  // namespace
+
+void Paint(HDC dc)
+{
+    CReader& r = theReader;
+    if (r.pageSizeChanged) RebuildPageSurfaces(r);
+    CreateViewer();
+
+    RECT client{};
+    GetClientRect(r.window, &client);
+    backBuffer.Create(r.window, client.right, client.bottom, 32);
+    if (backBuffer.bits) backBuffer.Clear(0);
+    if (r.viewer) r.viewer->Draw(client, dc);
+}

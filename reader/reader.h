@@ -1,0 +1,65 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "surface/dib.h"
+
+class CViewer;
+
+// One bookmark slot; slot 0 is the last position read.
+struct BookmarkRecord {
+    unsigned char kind = 0;
+    std::wstring path;
+    int page = 0;
+    int position = 0;
+    std::wstring label;
+};
+
+constexpr int kBookmarkSlots = 5;
+
+// Everything the program knows about the document being read and how it is shown.
+struct CReader {
+    int newDocument = 0;
+    int currentPage = 0;
+    std::wstring fileName;
+    std::wstring documentPath;
+    int twoPage = 1;
+    HWND window = nullptr;
+    HINSTANCE instance = nullptr;
+    CDIB skin;
+    bool animating = false;
+    float turnProgress = 1.0f;
+    int pageSizeChanged = 0;
+    std::wstring text;
+    COLORREF textColour = 0;
+    std::vector<unsigned char> charWidths;  // 0xFF: not measured yet
+    HFONT textFont = nullptr;
+    HFONT pageNumberFont = nullptr;
+    CViewer* viewer = nullptr;
+    unsigned char documentKind = 0;         // 0 text, 1 pictures
+    int clientWidth = 0;
+    int clientHeight = 0;
+    int fullScreen = 0;
+    BookmarkRecord bookmarks[kBookmarkSlots];
+    LOGFONTW logFont{};
+};
+
+extern CReader theReader;
+
+extern int pageWidth;
+extern int pageHeight;
+extern int fontSize;
+extern int lineHeight;
+
+extern CDIB skinPage;
+extern CDIB pageCanvas;
+extern CDIB leftPage;
+extern CDIB rightPage;
+extern CDIB oldLeftPage;
+extern CDIB oldRightPage;
+extern CDIB backBuffer;
+
+// The registry key below HKEY_CURRENT_USER that holds the font and the bookmarks.
+extern const wchar_t kSettingsKey[];

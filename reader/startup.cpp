@@ -1,0 +1,72 @@
+#include "reader/startup.h"
+
+#include <cwchar>
+
+#include "reader/font_setting.h"
+#include "reader/navigation.h"
+#include "reader/reader.h"
+#include "reader/settings.h"
+#include "reader/text_font.h"
+#include "res/resource.h"
+#include "surface/scale_bilinear.h"
+#include "viewer/text/viewer_text.h"
+
+namespace {
+
+FontSetting StoredFontSetting()
+{
+    const FontSetting defaults = DefaultFontSetting(fontSize);
+    wchar_t buffer[512];
+    DWORD size = sizeof buffer;
+    if (!ReadSetting(kSettingsKey, L"FONT", &size, buffer)) return defaults;
+    return ParseFontSetting(SettingText(buffer, size, sizeof buffer), defaults);
+}
+
+void FillLogFont(LOGFONTW& font, const FontSetting& setting)
+{
+    font = LOGFONTW{};
+    font.lfHeight = -setting.size;
+    font.lfWeight = setting.weight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_CHARACTER_PRECIS;
+    font.lfClipPrecision = CLIP_CHARACTER_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = 0;
+    wcsncpy(font.lfFaceName, setting.face.c_str(), LF_FACESIZE - 1);
+}
+
+// The skin bitmap is grey, so its COLORREFs serve unchanged as 32-bit pixels.
+void CopySkinBitmap(CReader& r)
+{
+    HBITMAP bitmap = LoadBitmapW(r.instance, MAKEINTRESOURCEW(IDB_PAGE_SKIN));
+    HDC memoryDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+    for (int y = 0; y < 680; ++y)
+        for (int x = 0; x < 500; ++x) r.skin.PutPixel(x, y, GetPixel(memoryDc, x, y));
+    SelectObject(memoryDc, previous);
+    DeleteDC(memoryDc);
+    if (bitmap) DeleteObject(bitmap);
+}
+
+}  // namespace
+
+void ReaderStartUp()
+{
+    CReader& r = theReader;
+    r.textColour = 0;
+    const FontSetting setting = StoredFontSetting();
+    fontSize = setting.size;
+
+    r.pageNumberFont = CreateFontW(12, 0, 0, 0, 600, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                                   CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"굴림");
+    FillLogFont(r.logFont, setting);
+    CreateTextFont();
+    r.viewer = new CViewerText(&r);
+
+    r.skin.Create(r.window, 500, 680, 32);
+    CopySkinBitmap(r);
+    skinPage.Create(r.window, pageWidth, pageHeight, 32);
+    pageCanvas.Create(r.window, pageWidth, pageHeight, 32);
+    if (r.skin.bits && skinPage.bits) ScaleBilinear(r.skin.Block(), skinPage.Block(), true);
+    SetTimer(r.window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Reads the stored font, makes the fonts, the empty text viewer, the skin and the page surfaces,
+// and starts the animation timer. Runs once, after the main window exists.
+void ReaderStartUp();

@@ -1,0 +1,21 @@
+#include "reader/text_font.h"
+
+#include <cstdlib>
+
+#include "reader/font_setting.h"
+#include "reader/reader.h"
+#include "viewer/viewer.h"
+
+void CreateTextFont()
+{
+    CReader& r = theReader;
+    if (r.textFont) {
+        DeleteObject(r.textFont);
+        r.textFont = nullptr;
+    }
+    fontSize = std::abs(r.logFont.lfHeight);
+    lineHeight = LineHeightFor(fontSize);
+    r.textFont = CreateFontIndirectW(&r.logFont);
+    r.charWidths.assign(65536, 0xFF);
+    if (r.viewer) r.viewer->OnFontChanged();
+}

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/input.h"
+#include "reader/navigation.h"
+#include "reader/reader.h"
+#include "reader/settings.h"
+#include "reader/text_font.h"
+#include "res/resource.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/test_window.h"
+#include "viewer/text/viewer_text.h"
+
+namespace {
+
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+
+// Lays out a text of short source lines, one display line each.
+void LayOutLines(int count)
+{
+    theReader.text.clear();
+    for (int i = 0; i < count; ++i) theReader.text += L"line " + std::to_wstring(i) + L"\r\n";
+    theReader.newDocument = 1;
+    TextViewer()->Layout();
+    ASSERT_EQ(TextViewer()->lines.size(), static_cast<size_t>(count));
+    PumpMessages();
+}
+
+std::wstring WindowTitle(HWND window)
+{
+    wchar_t title[1024] = L"";
+    GetWindowTextW(window, title, 1024);
+    return title;
+}
+
+// The accelerator table asks the keyboard state whether Alt is down.
+void HoldAlt(bool down)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_MENU] = keys[VK_LMENU] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+uint32_t BackBufferPixel(int x, int y)
+{
+    return *reinterpret_cast<uint32_t*>(backBuffer.bits + y * backBuffer.stride + 4 * x);
+}
+
+}  // namespace
+
+// The order matters: these run on one window and one reader, as the program does.
+class Window : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        DeleteSettingsKey();
+        WriteSetting(kSettingsKey, L"24;Times New Roman;700", L"FONT");
+        window = StartTestWindow();
+    }
+    static HWND window;
+};
+HWND Window::window = nullptr;
+
+TEST_F(Window, FirstPaintBeforeStartUpDrawsNothing)
+{
+    wchar_t className[64] = L"";
+    GetClassNameW(window, className, 64);
+    EXPECT_STREQ(className, L"QUILLET");
+    EXPECT_EQ(WindowTitle(window), L"Quillet");
+    EXPECT_EQ(theReader.viewer, nullptr);
+    EXPECT_EQ(theReader.skin.bits, nullptr);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(theReader.clientWidth, client.right);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.viewer, nullptr);
+    EXPECT_EQ(TakeCaughtDialogs().size(), 0u);
+}
+
+TEST_F(Window, StartUpLeavesAnEmptyTextViewerAndTheStoredFont)
+{
+    StartTestReader();
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_TRUE(TextViewer()->lines.empty());
+    EXPECT_EQ(theReader.newDocument, 0);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(theReader.viewer->IsPictureViewer(), 0);
+
+    EXPECT_EQ(fontSize, 24);
+    EXPECT_EQ(theReader.logFont.lfHeight, -24);
+    EXPECT_STREQ(theReader.logFont.lfFaceName, L"Times New Roman");
+    EXPECT_EQ(theReader.logFont.lfWeight, 700);
+    EXPECT_EQ(lineHeight, 32);
+    EXPECT_NE(theReader.textFont, nullptr);
+    EXPECT_NE(theReader.pageNumberFont, nullptr);
+
+    ASSERT_NE(theReader.skin.bits, nullptr);
+    EXPECT_EQ(theReader.skin.width, 500);
+    EXPECT_EQ(theReader.skin.height, 680);
+    const uint32_t skinPixel = *reinterpret_cast<uint32_t*>(theReader.skin.bits + 300 * theReader.skin.stride + 4 * 250);
+    EXPECT_EQ(skinPixel & 0xFF, (skinPixel >> 8) & 0xFF) << "the skin is grey";
+    EXPECT_GT(skinPixel & 0xFF, 150u) << "the skin is light paper";
+    EXPECT_EQ(skinPage.width, pageWidth);
+    EXPECT_EQ(skinPage.height, pageHeight);
+    EXPECT_EQ(pageCanvas.width, pageWidth);
+}
+
+TEST_F(Window, SizeSetsThePageGeometry)
+{
+    StartTestReader();
+    struct Case { int width, height, pageWidth, pageHeight; } cases[] = {
+        {300, 150, 200, 200}, {1000, 700, 500, 700}, {401, 199, 200, 200}, {1001, 201, 500, 201},
+    };
+    for (const Case& c : cases) {
+        theReader.pageSizeChanged = 0;
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
+        EXPECT_EQ(pageWidth, c.pageWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(pageHeight, c.pageHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(theReader.clientWidth, c.width);
+        EXPECT_EQ(theReader.pageSizeChanged, 1);
+    }
+    theReader.pageSizeChanged = 0;
+    SendMessageW(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    SendMessageW(window, WM_SIZE, SIZE_MAXSHOW, MAKELPARAM(10, 10));
+    EXPECT_EQ(pageWidth, 500);
+    EXPECT_EQ(pageHeight, 201);
+    EXPECT_EQ(theReader.pageSizeChanged, 0);
+    SendMessageW(window, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1200, 800));
+    EXPECT_EQ(pageWidth, 600);
+    EXPECT_EQ(theReader.pageSizeChanged, 1);
+}
+
+TEST_F(Window, PaintAfterResizeRebuildsSurfacesAndShowsTheSpread)
+{
+    StartTestReader();
+    ResizeClient(window, 1000, 700);
+    EXPECT_EQ(theReader.pageSizeChanged, 0);
+    EXPECT_EQ(skinPage.width, 500);
+    EXPECT_EQ(skinPage.height, 700);
+    EXPECT_EQ(pageCanvas.width, 500);
+    ASSERT_NE(backBuffer.bits, nullptr);
+    EXPECT_EQ(backBuffer.width, 1000);
+    EXPECT_EQ(backBuffer.height, 700);
+    EXPECT_EQ(leftPage.width, 500);
+    EXPECT_EQ(rightPage.width, 500);
+    const uint32_t left = BackBufferPixel(5, 5), right = BackBufferPixel(995, 5);
+    EXPECT_GT(left & 0xFF, 150u) << "the paper skin is shown on the left page";
+    EXPECT_GT(right & 0xFF, 150u) << "and on the right page";
+}
+
+TEST_F(Window, FontChangeEmptiesTheWidthCache)
+{
+    StartTestReader();
+    theReader.charWidths[L'A'] = 9;
+    theReader.charWidths[0xAC00] = 20;
+    theReader.logFont.lfHeight = -15;
+    CreateTextFont();
+    ASSERT_EQ(theReader.charWidths.size(), 65536u);
+    for (size_t c = 0; c < theReader.charWidths.size(); ++c) ASSERT_EQ(theReader.charWidths[c], 0xFF) << c;
+    EXPECT_EQ(lineHeight, 22);
+    theReader.logFont.lfHeight = -24;
+    CreateTextFont();
+}
+
+TEST_F(Window, PageKeysClicksAndWheelTurn)
+{
+    StartTestReader();
+    ResizeClient(window, 1000, 700);
+    theReader.twoPage = 0;
+    LayOutLines(21 * 5);  // L = (700 - 40) / 32 = 20 lines: 6 pages
+    struct Case { UINT message; WPARAM wParam; LPARAM lParam; int page; } cases[] = {
+        {WM_KEYDOWN, VK_RETURN, 0, 1}, {WM_KEYDOWN, VK_SPACE, 0, 2}, {WM_KEYDOWN, VK_RIGHT, 0, 3},
+        {WM_KEYDOWN, VK_DOWN, 0, 4}, {WM_KEYDOWN, VK_UP, 0, 3}, {WM_KEYDOWN, VK_LEFT, 0, 2},
+        {WM_KEYDOWN, VK_NEXT, 0, 2}, {WM_KEYDOWN, VK_ESCAPE, 0, 2},
+        {WM_LBUTTONDOWN, 0, MAKELPARAM(501, 10), 3}, {WM_LBUTTONDOWN, 0, MAKELPARAM(500, 10), 2},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0, 3},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0, 4},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 3}, {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0, 2},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0, 1},
+    };
+    for (const Case& c : cases) {
+        SendMessageW(window, c.message, c.wParam, c.lParam);
+        EXPECT_EQ(theReader.currentPage, c.page) << "message " << c.message << " " << c.wParam;
+    }
+    EXPECT_EQ(WindowTitle(window), L"Quillet -  [2 / 6]");
+    EXPECT_EQ(theReader.fullScreen, 0) << "Esc outside full screen does nothing";
+}
+
+TEST_F(Window, TurnAnimatesForTenTicksAndStopsAtTheEdges)
+{
+    StartTestReader();
+    theReader.twoPage = 1;
+    LayOutLines(21 * 5);  // 6 pages, spreads at 0, 2 and 4
+    theReader.turnProgress = 1.0f;
+    theReader.animating = false;
+    TurnPageBy(+1);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_TRUE(theReader.animating);
+    EXPECT_EQ(theReader.turnProgress, 0.0f);
+    EXPECT_EQ(oldLeftPage.bitsPerPixel, 16);
+    EXPECT_EQ(oldLeftPage.width, leftPage.width);
+    for (int tick = 1; tick <= 10; ++tick) {
+        EXPECT_TRUE(theReader.animating) << tick;
+        SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+        UpdateWindow(window);
+        if (tick == 5) EXPECT_EQ(theReader.turnProgress, 0.5f);
+    }
+    EXPECT_EQ(theReader.turnProgress, 1.0f);
+    EXPECT_FALSE(theReader.animating);
+
+    TurnPageBy(+1);
+    TurnPageBy(+1);
+    EXPECT_EQ(theReader.currentPage, 4);
+    theReader.turnProgress = 1.0f;
+    theReader.animating = false;
+    TurnPageBy(+1);
+    EXPECT_EQ(theReader.currentPage, 4);
+    EXPECT_EQ(theReader.turnProgress, 1.0f) << "no turn past the last spread";
+    EXPECT_FALSE(theReader.animating);
+    GoToPageWithSound(5);
+    EXPECT_FALSE(theReader.animating) << "page 5 lies on the spread already shown";
+    GoToPageWithSound(0);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_TRUE(theReader.animating);
+}
+
+// Alt+Enter is an accelerator: it toggles full screen and never reaches the page keys.
+TEST_F(Window, AltEnterIsAnAcceleratorNotAPageKey)
+{
+    StartTestReader();
+    theReader.twoPage = 0;
+    LayOutLines(100);
+    HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDA_QUILLET));
+    ASSERT_NE(accelerators, nullptr);
+    HoldAlt(true);
+    MSG altEnter{window, WM_SYSKEYDOWN, VK_RETURN, 1 | (1 << 29), 0, {0, 0}};
+    const int translated = TranslateAcceleratorW(window, accelerators, &altEnter);
+    HoldAlt(false);
+    ASSERT_NE(translated, 0);
+    PumpMessages();
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(theReader.fullScreen, 1);
+    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages();
+    EXPECT_EQ(theReader.fullScreen, 0);
+
+    MSG enter{window, WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+    EXPECT_EQ(TranslateAcceleratorW(window, accelerators, &enter), 0) << "Enter alone is no accelerator";
+    DispatchMessageW(&enter);
+    EXPECT_EQ(theReader.currentPage, 1);
+}
+
+TEST_F(Window, AcceleratorTableHoldsTheThreeEntries)
+{
+    HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDA_QUILLET));
+    ACCEL entries[8];
+    ASSERT_EQ(CopyAcceleratorTableW(accelerators, entries, 8), 3);
+    const ACCEL expected[3] = {
+        {FALT | FNOINVERT, '/', 104}, {FALT | FNOINVERT, '?', 104}, {FVIRTKEY | FALT | FNOINVERT, VK_RETURN, 32771},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].fVirt & 0x7F, expected[i].fVirt) << i;
+        EXPECT_EQ(entries[i].key, expected[i].key) << i;
+        EXPECT_EQ(entries[i].cmd, expected[i].cmd) << i;
+    }
+}
+
+TEST_F(Window, AboutCommandOpensTheAboutBox)
+{
+    StartTestReader();
+    TakeCaughtDialogs();
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 1), 0);
+    const auto dialogs = TakeCaughtDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].caption, L"About Quillet");
+}

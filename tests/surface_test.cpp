@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "surface/dib.h"
+#include "surface/scale_bilinear.h"
+#include "tests/support/message_boxes.h"
+
+namespace {
+
+uint32_t PixelOf(const CDIB& surface, int x, int y)
+{
+    uint32_t value;
+    std::memcpy(&value, surface.bits + y * surface.stride + 4 * x, 4);
+    return value;
+}
+
+uint16_t Pixel16Of(const CDIB& surface, int x, int y)
+{
+    uint16_t value;
+    std::memcpy(&value, surface.bits + y * surface.stride + 2 * x, 2);
+    return value;
+}
+
+// A block of pixels with its own memory, wider than the block so that reads past the block's
+// right edge would meet the guard value.
+struct Image {
+    Image(int w, int h, int guardColumns = 0) : width(w), height(h), strideWords(w + guardColumns),
+        pixels(static_cast<size_t>(strideWords) * h, 0xDEADBEEFu) {}
+    PixelBlock Block() { return {width, height, 4 * strideWords, reinterpret_cast<uint8_t*>(pixels.data())}; }
+    uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * strideWords + x]; }
+    int width, height, strideWords;
+    std::vector<uint32_t> pixels;
+};
+
+// The scaler written plainly from its description, kept apart from the program's one.
+uint32_t ReferenceSample(Image& src, float x, float y, bool grey)
+{
+    int ix = static_cast<int>(std::trunc(x));
+    int iy = static_cast<int>(std::trunc(y));
+    if (ix > src.width - 1) ix = src.width - 1;
+    if (iy > src.height - 1) iy = src.height - 1;
+    const float fx = static_cast<float>(x - std::floor(x));
+    const float fy = static_cast<float>(y - std::floor(y));
+    const bool right = ix + 1 < src.width, below = iy + 1 < src.height;
+    const uint32_t p00 = src.At(ix, iy);
+    const uint32_t p10 = right ? src.At(ix + 1, iy) : p00;
+    const uint32_t p01 = below ? src.At(ix, iy + 1) : p00;
+    const uint32_t p11 = right && below ? src.At(ix + 1, iy + 1) : p00;
+    auto byte = [](uint32_t p, int k) { return static_cast<double>((p >> (8 * k)) & 0xFF); };
+    if (grey) {
+        const double top = std::trunc(byte(p00, 0) + double(fx) * (byte(p10, 0) - byte(p00, 0)));
+        const double bottom = std::trunc(byte(p01, 0) + double(fx) * (byte(p11, 0) - byte(p01, 0)));
+        const uint32_t v = static_cast<uint32_t>(std::trunc(top + double(fy) * (bottom - top)));
+        return v * 0x010101u;
+    }
+    uint32_t out = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double top = byte(p00, k) + std::trunc(double(fx) * (byte(p10, k) - byte(p00, k)));
+        const double bottom = byte(p01, k) + std::trunc(double(fx) * (byte(p11, k) - byte(p01, k)));
+        out |= static_cast<uint32_t>(top + std::trunc(double(fy) * (bottom - top))) << (8 * k);
+    }
+    return out;
+}
+
+void ReferenceScale(Image& src, Image& dst, bool grey)
+{
+    const float xStep = static_cast<float>(double(src.width) / double(dst.width));
+    const float yStep = static_cast<float>(double(src.height) / double(dst.height));
+    float y = 0;
+    for (int j = 0; j < dst.height; ++j, y = y + yStep) {
+        float x = 0;
+        for (int i = 0; i < dst.width; ++i, x = x + xStep) dst.At(i, j) = ReferenceSample(src, x, y, grey);
+    }
+}
+
+}  // namespace
+
+TEST(CDIB, CreateAgainWithSameSizeAndDepthKeepsPixels)
+{
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(nullptr, 10, 7, 32));
+    surface.PutPixel(3, 4, 0x00123456);
+    uint8_t* bitsBefore = surface.bits;
+    EXPECT_TRUE(surface.Create(nullptr, 10, 7, 32));
+    EXPECT_EQ(surface.bits, bitsBefore);
+    EXPECT_EQ(PixelOf(surface, 3, 4), 0x00123456u);
+}
+
+TEST(CDIB, CreateWithAnotherDepthMakesANewBitmap)
+{
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(nullptr, 10, 7, 32));
+    HBITMAP first = surface.bitmap;
+    ASSERT_TRUE(surface.Create(nullptr, 10, 7, 16));
+    EXPECT_NE(surface.bitmap, first);
+    EXPECT_EQ(surface.bitsPerPixel, 16);
+    EXPECT_EQ(surface.stride, 20);
+}
+
+TEST(CDIB, EightBitsAreRefusedWithAMessage)
+{
+    TakeCaughtDialogs();
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(nullptr, 4, 4, 32));
+    EXPECT_FALSE(surface.Create(nullptr, 4, 4, 8));
+    EXPECT_EQ(surface.bits, nullptr);
+    EXPECT_EQ(surface.bitmap, nullptr);
+    EXPECT_EQ(surface.dc, nullptr);
+    const auto boxes = TakeCaughtDialogs();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"16비트칼라전용");
+    EXPECT_EQ(boxes[0].caption, L"");
+}
+
+TEST(CDIB, StrideRoundsRowBytesUpToFour)
+{
+    struct Case { int width, depth, stride; } cases[] = {
+        {3, 32, 12}, {3, 16, 8}, {3, 24, 12}, {1, 16, 4}, {5, 24, 16}, {2, 16, 4}, {500, 32, 2000},
+    };
+    for (const Case& c : cases) {
+        CDIB surface;
+        ASSERT_TRUE(surface.Create(nullptr, c.width, 2, c.depth)) << c.width << "x" << c.depth;
+        EXPECT_EQ(surface.stride, c.stride) << c.width << " pixels at " << c.depth << " bits";
+        EXPECT_EQ(surface.width, c.width);
+        EXPECT_EQ(surface.height, 2);
+    }
+}
+
+TEST(CDIB, EmptySurfaceIgnoresEveryOperation)
+{
+    CDIB surface;
+    EXPECT_EQ(surface.bitsPerPixel, 0);
+    EXPECT_NE(surface.paletteRecord, nullptr);
+    EXPECT_EQ(surface.paletteRecord->palVersion, 0x300);
+    EXPECT_EQ(surface.paletteRecord->palNumEntries, 256);
+    surface.Fill(10, 10, 0);
+    surface.Clear(0);
+    surface.PutPixel(0, 0, 0);
+    EXPECT_EQ(surface.bits, nullptr);
+}
+
+TEST(CDIB, FillClipsToTheSurface)
+{
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(nullptr, 500, 3, 32));
+    surface.Fill(500, 3, 0);
+    surface.Fill(1000, 2, 0xFFFFFFFF);
+    for (int x = 0; x < 500; ++x) EXPECT_EQ(PixelOf(surface, x, 1), 0xFFFFFFFFu) << x;
+    EXPECT_EQ(PixelOf(surface, 0, 2), 0u);
+    surface.Fill(500, 0, 0x00ABCDEF);
+    surface.Fill(0, 3, 0x00ABCDEF);
+    surface.Fill(-5, 3, 0x00ABCDEF);
+    EXPECT_EQ(PixelOf(surface, 0, 0), 0xFFFFFFFFu);
+    surface.Fill(2, 1, 0x00ABCDEF);
+    EXPECT_EQ(PixelOf(surface, 1, 0), 0x00ABCDEFu) << "the COLORREF's value is stored unchanged";
+    EXPECT_EQ(PixelOf(surface, 2, 0), 0xFFFFFFFFu);
+}
+
+TEST(CDIB, Fill16BitsPacksFiveBitsPerChannel)
+{
+    struct Case { COLORREF colour; uint16_t packed; } cases[] = {
+        {0x00FFFFFF, 0x7FFF}, {0x000000FF, 0x7C00}, {0x0000FF00, 0x03E0}, {0x00FF0000, 0x001F}, {0, 0},
+        {0x00070707, 0},
+    };
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(nullptr, 3, 2, 16));
+    for (const Case& c : cases) {
+        surface.Fill(3, 2, c.colour);
+        EXPECT_EQ(Pixel16Of(surface, 2, 1), c.packed) << std::hex << c.colour;
+    }
+}
+
+TEST(CDIB, ClearOnlyTouches32BitSurfaces)
+{
+    CDIB colour, snapshot;
+    ASSERT_TRUE(colour.Create(nullptr, 4, 4, 32));
+    ASSERT_TRUE(snapshot.Create(nullptr, 4, 4, 16));
+    snapshot.Fill(4, 4, 0x00FFFFFF);
+    colour.Clear(0xFFFFFFFF);
+    snapshot.Clear(0);
+    EXPECT_EQ(PixelOf(colour, 3, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel16Of(snapshot, 3, 3), 0x7FFF);
+}
+
+TEST(CDIB, PutPixelOutsideChangesNothing)
+{
+    CDIB surface;
+    ASSERT_TRUE(surface.Create(nullptr, 4, 3, 32));
+    surface.Clear(0);
+    const POINT outside[] = {{4, 0}, {0, -1}, {-1, 0}, {0, 3}};
+    for (const POINT& p : outside) surface.PutPixel(p.x, p.y, 0x00FFFFFF);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelOf(surface, x, y), 0u);
+    surface.PutPixel(3, 2, 0xFF112233);
+    EXPECT_EQ(PixelOf(surface, 3, 2), 0xFF112233u);
+}
+
+TEST(CDIB, StretchFromScalesTheChosenHalf)
+{
+    CDIB picture, half;
+    ASSERT_TRUE(picture.Create(nullptr, 4, 2, 32));
+    ASSERT_TRUE(half.Create(nullptr, 2, 2, 32));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) picture.PutPixel(x, y, 0xFF000000u | (x * 10 + y));
+    half.StretchFrom(picture, 2, 2, 2, 2, 2);
+    EXPECT_EQ(PixelOf(half, 0, 0), 20u);
+    EXPECT_EQ(PixelOf(half, 1, 1), 31u);
+}
+
+TEST(ScaleBilinear, EqualSizesCopyTheLowBytes)
+{
+    Image src(3, 2), dst(3, 2);
+    uint32_t value = 0x80FEDCBA;
+    for (uint32_t& p : src.pixels) p = value++;
+    ScaleBilinear(src.Block(), dst.Block(), false);
+    for (size_t k = 0; k < src.pixels.size(); ++k) EXPECT_EQ(dst.pixels[k], src.pixels[k] & 0xFFFFFF);
+}
+
+TEST(ScaleBilinear, TwoPixelsToFourUseTheBaseBeyondTheEdge)
+{
+    Image src(2, 1), dst(4, 1);
+    src.At(0, 0) = 0x00104080;  // A
+    src.At(1, 0) = 0x00302000;  // B
+    ScaleBilinear(src.Block(), dst.Block(), false);
+    EXPECT_EQ(dst.At(0, 0), 0x00104080u);
+    EXPECT_EQ(dst.At(1, 0), 0x00203040u);  // A + T(0.5 x (B - A)) per byte
+    EXPECT_EQ(dst.At(2, 0), 0x00302000u);
+    EXPECT_EQ(dst.At(3, 0), 0x00302000u);
+}
+
+TEST(ScaleBilinear, GreyRuleUsesOnlyTheLowByte)
+{
+    Image src(5, 4), dst(7, 3);
+    std::mt19937 random(7);
+    for (uint32_t& p : src.pixels) p = (random() & 0xFFFFFF00u) | 100;
+    ScaleBilinear(src.Block(), dst.Block(), true);
+    for (uint32_t p : dst.pixels) EXPECT_EQ(p, 0x646464u);
+}
+
+TEST(ScaleBilinear, ColourAndGreyRulesRoundAFallingPairDifferently)
+{
+    Image src(2, 1), colour(4, 1), grey(4, 1);
+    src.At(0, 0) = 200;
+    src.At(1, 0) = 199;
+    ScaleBilinear(src.Block(), colour.Block(), false);
+    ScaleBilinear(src.Block(), grey.Block(), true);
+    EXPECT_EQ(colour.At(1, 0) & 0xFF, 200u);
+    EXPECT_EQ(grey.At(1, 0), 199u * 0x010101u);
+}
+
+TEST(ScaleBilinear, HalvingSamplesEverySecondPixel)
+{
+    Image src(500, 680), dst(250, 340);
+    for (int y = 0; y < 680; ++y)
+        for (int x = 0; x < 500; ++x) src.At(x, y) = static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF);
+    ScaleBilinear(src.Block(), dst.Block(), false);
+    for (int y = 0; y < 340; ++y)
+        for (int x = 0; x < 250; ++x) ASSERT_EQ(dst.At(x, y), src.At(2 * x, 2 * y)) << x << "," << y;
+}
+
+TEST(ScaleBilinear, ZeroSizedDestinationWritesNothing)
+{
+    Image src(3, 3), dst(4, 4);
+    ScaleBilinear(src.Block(), PixelBlock{0, 4, dst.Block().stride, dst.Block().bits}, false);
+    ScaleBilinear(src.Block(), PixelBlock{4, 0, dst.Block().stride, dst.Block().bits}, false);
+    for (uint32_t p : dst.pixels) EXPECT_EQ(p, 0xDEADBEEFu);
+}
+
+TEST(ScaleBilinear, MatchesThePlainReferenceAtRandom)
+{
+    struct Size { int sw, sh, dw, dh; } sizes[] = {
+        {1, 1, 1, 1}, {1, 1, 9, 5}, {7, 5, 1, 1}, {3, 3, 11, 13}, {17, 9, 5, 4}, {500, 680, 333, 457},
+        {640, 480, 1023, 767}, {1000, 3, 1, 2}, {2, 1000, 3, 1}, {3000, 2, 7, 2}, {13, 11, 13, 11},
+    };
+    std::mt19937 random(20261220);
+    for (bool grey : {false, true}) {
+        for (const Size& s : sizes) {
+            Image src(s.sw, s.sh, 3), expected(s.dw, s.dh), actual(s.dw, s.dh);
+            for (int y = 0; y < s.sh; ++y)
+                for (int x = 0; x < s.sw; ++x) src.At(x, y) = random();
+            ReferenceScale(src, expected, grey);
+            ScaleBilinear(src.Block(), actual.Block(), grey);
+            ASSERT_EQ(actual.pixels, expected.pixels)
+                << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
+        }
+    }
+}
+
+// Upscaling 3991 pixels to 11010 accumulates a last position past the block's edge; nothing
+// outside the block may be sampled.
+TEST(ScaleBilinear, DriftingPositionsStayInsideTheBlock)
+{
+    for (bool grey : {false, true}) {
+        Image src(3991, 2, 4), expected(11010, 1), actual(11010, 1);
+        std::mt19937 random(5);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < src.width; ++x) src.At(x, y) = random() & 0x00FFFFFF;
+        ReferenceScale(src, expected, grey);
+        ScaleBilinear(src.Block(), actual.Block(), grey);
+        EXPECT_EQ(actual.pixels, expected.pixels);
+        for (uint32_t p : actual.pixels) ASSERT_EQ(p & 0xFF000000u, 0u) << "a guard pixel was sampled";
+
+        Image tall(1, 3991, 0), column(1, 11010), columnExpected(1, 11010);
+        for (int y = 0; y < tall.height; ++y) tall.At(0, y) = static_cast<uint32_t>(y) & 0xFFFFFF;
+        ReferenceScale(tall, columnExpected, grey);
+        ScaleBilinear(tall.Block(), column.Block(), grey);
+        EXPECT_EQ(column.pixels, columnExpected.pixels);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <windows.h>
+
+// Copies the two halves now on screen into the 16-bit snapshots the turn animation folds away.
+void KeepTurnSnapshots(HWND window);
+
+// Places leftPage and rightPage (during a turn also the snapshots, one of them folding) about the
+// centre line of backBuffer, then copies backBuffer onto the window's device context.
+void PresentSpread(float turnProgress, int turnForward, RECT client, HDC dc);
+
+// Width of a page folded at this point of a turn: the old page closes over the first half of
+// the turn, the new one opens over the second.
+int FoldedWidth(float turnProgress, int width);

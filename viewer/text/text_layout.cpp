@@ -1,0 +1,178 @@
+#include <string>
+
+#include "reader/reader.h"
+#include "viewer/text/viewer_text.h"
+
+namespace {
+
+constexpr wchar_t kTab = 9;
+constexpr wchar_t kSpace = 32;
+constexpr wchar_t kCR = 13;
+constexpr wchar_t kLF = 10;
+
+bool IsBlank(wchar_t c) { return c == kTab || c == kSpace; }
+
+bool IsQuote(wchar_t c)
+{
+    return c == 0x0022 || c == 0x0027 || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D;
+}
+
+// Widths come from the reader's cache; an entry of 0xFF is measured now. A width of 255 or more
+// cannot be told apart from "not measured" in one byte, so it is measured again at every use.
+class WidthCache {
+public:
+    WidthCache(CReader& r, HDC dc) : widths_(r.charWidths), dc_(dc) {}
+    int operator()(wchar_t c)
+    {
+        const unsigned char stored = widths_[c];
+        if (stored != 0xFF) return stored;
+        SIZE size{};
+        GetTextExtentPoint32W(dc_, &c, 1, &size);
+        if (size.cx >= 0 && size.cx < 0xFF) widths_[c] = static_cast<unsigned char>(size.cx);
+        return size.cx;
+    }
+
+private:
+    std::vector<unsigned char>& widths_;
+    HDC dc_;
+};
+
+// The text seen with one code unit of look-ahead; the unit past the end reads as 0.
+struct TextCursor {
+    const std::wstring& text;
+    wchar_t At(size_t p) const { return p < text.size() ? text[p] : 0; }
+    bool IsLineBreak(size_t p) const { return At(p) == kCR && At(p + 1) == kLF; }
+    // From p, skips blanks and lone CRs; true when a CR LF pair or the end of the text comes first.
+    bool OnlyBlanksToLineEnd(size_t p) const
+    {
+        while (p < text.size()) {
+            if (IsLineBreak(p)) return true;
+            if (!IsBlank(text[p]) && text[p] != kCR) return false;
+            ++p;
+        }
+        return true;
+    }
+};
+
+size_t CountLineBreaks(const std::wstring& text)
+{
+    size_t count = 0;
+    for (size_t p = 0; p + 1 < text.size(); ++p) {
+        if (text[p] == kCR && text[p + 1] == kLF) {
+            ++count;
+            ++p;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+bool CViewerText::NextSourceLineIsBlank(int start) const
+{
+    const std::wstring& text = reader->text;
+    const size_t lineBreak = text.find(L"\r\n", static_cast<size_t>(start));
+    if (lineBreak == std::wstring::npos) return true;
+    return TextCursor{text}.OnlyBlanksToLineEnd(lineBreak + 2);
+}
+
+void CViewerText::Layout()
+{
+    CReader& r = *reader;
+    if (!r.newDocument) return;
+    needsRender = 1;
+    r.newDocument = 0;
+    r.currentPage = 0;
+    lines.clear();
+    lineEnds.clear();
+
+    const std::wstring& text = r.text;
+    const size_t reserved = (CountLineBreaks(text) + 1) * 3 / 2;
+    lines.reserve(reserved);
+    lineEnds.reserve(reserved);
+
+    SelectObject(pageCanvas.dc, r.textFont);
+    SetTextColor(pageCanvas.dc, r.textColour);
+    WidthCache widthOf(r, pageCanvas.dc);
+    const TextCursor cursor{text};
+    const int wrapLimit = pageWidth - 40;
+
+    std::wstring line;
+    int lineWidth = 0;
+    int wraps = 0;
+    size_t prefixLength = 0;     // code units of the current source line so far
+    bool prefixBlank = true;     // and whether they are all blanks
+    auto close = [&](size_t position) {
+        lines.push_back(line);
+        lineEnds.push_back(static_cast<int>(position));
+    };
+
+    for (size_t p = 0; p < text.size();) {
+        const wchar_t c = text[p];
+        if (cursor.IsLineBreak(p)) {
+            prefixLength = 0;
+            prefixBlank = true;
+            // After exactly one width break the next source line carries on the same display line.
+            if (wraps != 1) {
+                close(p);
+                line.clear();
+                lineWidth = 0;
+                // A paragraph that took several lines is followed by an empty one, unless a blank
+                // source line follows anyway.
+                if (wraps >= 2 && !cursor.OnlyBlanksToLineEnd(p + 2)) close(p);
+            }
+            wraps = 0;
+            p += 2;
+            continue;
+        }
+
+        int advance = 1;
+        bool ordinary = true;
+        if (c == kTab) {
+            line.append(4, kSpace);
+            lineWidth += 4 * widthOf(kSpace);
+            advance = 4;
+            ordinary = false;
+        } else if (IsQuote(c)) {
+            if (prefixLength != line.size() && prefixBlank) {
+                // A quote opening a source line never continues a joined line.
+                close(p);
+                line.assign(1, c);
+                lineWidth = widthOf(c);
+                wraps = 0;
+                ordinary = false;
+            } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !NextSourceLineIsBlank(static_cast<int>(p + 1))) {
+                // A quote closing its source line ends the display line; the line break that
+                // follows then leaves an empty display line.
+                line.push_back(c);
+                close(p);
+                line.clear();
+                lineWidth = 0;
+                wraps = 0;
+                ordinary = false;
+            }
+        }
+        if (ordinary) {
+            line.push_back(c);
+            lineWidth += widthOf(c);
+        }
+
+        ++prefixLength;
+        prefixBlank = prefixBlank && IsBlank(c);
+        if (lineWidth >= wrapLimit) {
+            ++wraps;
+            line.resize(line.size() >= static_cast<size_t>(advance) ? line.size() - advance : 0);
+            close(p);
+            if (c == kTab) {
+                line.assign(1, kSpace);
+                lineWidth = widthOf(kSpace);
+            } else {
+                line.assign(1, c);
+                lineWidth = widthOf(c);
+            }
+        }
+        ++p;
+    }
+    if (!line.empty()) close(text.size());
+    TurnPage(0);
+}

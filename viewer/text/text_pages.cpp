@@ -1,0 +1,68 @@
+#include <string>
+
+#include "reader/reader.h"
+#include "viewer/spread.h"
+#include "viewer/text/viewer_text.h"
+
+int CViewerText::LinesPerPage() const
+{
+    const int lines = (pageHeight - 40) / lineHeight;
+    return lines > 0 ? lines : 1;
+}
+
+int CViewerText::PageCount() const
+{
+    const long long perPage = LinesPerPage();
+    return static_cast<int>((static_cast<long long>(lines.size()) + perPage - 1) / perPage);
+}
+
+void CViewerText::ShowPageCounter()
+{
+    const std::wstring counter = L" [" + std::to_wstring(reader->currentPage + 1) + L" / " +
+                                 std::to_wstring(PageCount()) + L"]";
+    std::wstring title = L"Quillet - " + reader->fileName + counter;
+    if (title.size() > 1023) title.resize(1023);
+    SetWindowTextW(reader->window, title.c_str());
+}
+
+int CViewerText::TurnPage(int delta)
+{
+    if (reader->twoPage) delta *= 2;
+    const long long target = static_cast<long long>(reader->currentPage) + delta;
+    if (target < 0 || target >= PageCount()) return 0;
+    reader->currentPage = static_cast<int>(target);
+    ShowPageCounter();
+    InvalidateRect(reader->window, nullptr, FALSE);
+    if (delta == 0) return 0;
+    turnForward = delta > 0 ? 1 : 0;
+    needsRender = 1;
+    KeepTurnSnapshots(reader->window);
+    return 1;
+}
+
+int CViewerText::GoToPage(int page) { return GoToPageUndoubled(page); }
+
+int CViewerText::GoToPosition(int position)
+{
+    for (size_t i = 0; i < lineEnds.size(); ++i) {
+        if (lineEnds[i] >= position) return GoToPage(static_cast<int>(i / LinesPerPage()));
+    }
+    return 0;
+}
+
+int CViewerText::GetPosition()
+{
+    const long long first = static_cast<long long>(LinesPerPage()) * reader->currentPage;
+    return first < static_cast<long long>(lineEnds.size()) ? lineEnds[static_cast<size_t>(first)] : 0;
+}
+
+int CViewerText::Find(std::wstring text)
+{
+    const size_t perPage = LinesPerPage();
+    const int startPage = reader->currentPage;
+    for (size_t i = perPage * startPage; i < lines.size(); ++i) {
+        if (lines[i].find(text) != std::wstring::npos)
+            return GoToPage(startPage + static_cast<int>((i - perPage * startPage) / perPage));
+    }
+    return 0;
+}

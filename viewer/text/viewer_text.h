@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "viewer/viewer.h"
+
+// Shows the reader's text as a book: display lines cut into pages of equal line count.
+class CViewerText : public CViewer {
+public:
+    explicit CViewerText(CReader* owner);
+    ~CViewerText() override = default;
+
+    void Draw(RECT client, HDC dc) override;
+    int TurnPage(int delta) override;
+    int GoToPage(int page) override;
+    int GoToPosition(int position) override;
+    int Find(std::wstring text) override;
+    void Refresh() override;
+    void OnFontChanged() override;
+    void OnPageSizeChanged() override;
+    int GetPosition() override;
+    int IsPictureViewer() override;
+
+    // Rebuilds lines and lineEnds from the reader's text while newDocument is set.
+    void Layout();
+    // Composes the current page or spread into leftPage and rightPage when needsRender is set.
+    void ComposePages(RECT client);
+    // Lines on one page; a font too tall for the page still gets one line per page.
+    int LinesPerPage() const;
+    int PageCount() const;
+    // True when the source line after the first line break at or after start holds only blanks
+    // (or there is no further line break).
+    bool NextSourceLineIsBlank(int start) const;
+
+    std::vector<std::wstring> lines;
+    std::vector<int> lineEnds;
+    int needsRender = 1;
+    int turnForward = 1;
+
+private:
+    void Relayout();
+    void DrawOnePage(int& firstLine, int pageNumber);
+    void ShowPageCounter();
+};

@@ -1,0 +1,18 @@
+#include "viewer/viewer.h"
+
+#include "reader/reader.h"
+
+int CViewer::GoToPosition(int) { return 0; }
+void CViewer::OnFontChanged() {}
+void CViewer::OnPageSizeChanged() {}
+int CViewer::GetPosition() { return 0; }
+
+int CViewer::GoToPageUndoubled(int page)
+{
+    const int wasTwoPage = reader->twoPage;
+    reader->twoPage = 0;
+    if (wasTwoPage) page &= ~1;
+    const int result = TurnPage(page - reader->currentPage);
+    reader->twoPage = wasTwoPage;
+    return result;
+}
