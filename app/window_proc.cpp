@@ -1,4 +1,5 @@
 #include "app/app_globals.h"
+#include "app/context_menu.h"
 #include "app/dialogs.h"
 #include "app/full_screen.h"
 #include "app/input.h"
@@ -68,7 +69,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam); return 0;
     case WM_LBUTTONDOWN: OnLeftButtonDown(lParam); return 0;
+    case WM_RBUTTONUP: OnRightButtonUp(lParam); return 0;
     case WM_MOUSEWHEEL: OnMouseWheel(wParam); return 0;
+    case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

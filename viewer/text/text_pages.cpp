@@ -61,8 +61,10 @@ int CViewerText::Find(std::wstring text)
     const size_t perPage = LinesPerPage();
     const int startPage = reader->currentPage;
     for (size_t i = perPage * startPage; i < lines.size(); ++i) {
-        if (lines[i].find(text) != std::wstring::npos)
-            return GoToPage(startPage + static_cast<int>((i - perPage * startPage) / perPage));
+        if (lines[i].find(text) != std::wstring::npos) {
+            GoToPage(static_cast<int>(i / perPage));
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,0 +1,28 @@
+#pragma once
+#include <windows.h>
+
+// Context-menu command identifiers.
+enum MenuCommand : UINT {
+    kCmdOpen = 100,
+    kCmdNextPage = 101,
+    kCmdPreviousPage = 102,
+    kCmdGoPage = 103,
+    kCmdSearch = 104,
+    kCmdTwoPage = 107,
+    kCmdFullScreen = 108,
+    kCmdFont = 109,
+    kCmdAbout = 200,
+    kCmdSaveBookmark1 = 300,   // 300..303: slots 1..4
+    kCmdLastPosition = 400,
+    kCmdGoBookmark1 = 401,     // 401..404: slots 1..4
+};
+
+// Builds the context menu for the current state: check marks from two-page and full-screen mode,
+// the bookmark slots by their labels. The caller destroys it (with its submenus).
+HMENU BuildContextMenu();
+// Carries out a command chosen from the context menu; 0 and unknown identifiers do nothing.
+void RunMenuCommand(UINT command);
+// Shows the context menu at the client point of lParam and carries out the chosen command.
+void OnRightButtonUp(LPARAM lParam);
+// Opens the first dropped item that is not a folder, then ends the drop.
+void OnDropFiles(HDROP drop);

@@ -1,0 +1,44 @@
+#include "app/document_dialogs.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cwchar>
+
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "reader/settings.h"
+#include "reader/text_font.h"
+
+static_assert(sizeof(OPENFILENAMEW) == 88, "the open-file dialog takes the 88-byte record");
+static_assert(sizeof(CHOOSEFONTW) == 60, "the font dialog takes the 60-byte record");
+
+void OpenChosenDocument()
+{
+    static const wchar_t kFilter[] = L"All File(*.*)\0*.*\0Text File\0*.txt\0Zip File\0*.zip\0";
+    wchar_t file[260] = L"";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = theReader.window;
+    dialog.lpstrFilter = kFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = 256;
+    dialog.lpstrInitialDir = L"c:\\";
+    if (GetOpenFileNameW(&dialog)) OpenDocument(file);
+}
+
+void ChooseAndStoreFont()
+{
+    CReader& r = theReader;
+    CHOOSEFONTW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = r.window;
+    dialog.lpLogFont = &r.logFont;
+    dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+    if (!ChooseFontW(&dialog)) return;
+    CreateTextFont();
+    wchar_t setting[256];
+    swprintf(setting, 256, L"%d;%ls;%d", fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));
+    WriteSetting(kSettingsKey, setting, L"FONT");
+}

@@ -1,0 +1,13 @@
+#include "reader/find_string.h"
+
+#include <windows.h>
+
+#include "reader/reader.h"
+#include "viewer/viewer.h"
+
+int FindString(std::wstring text)
+{
+    if (theReader.viewer && theReader.viewer->Find(std::move(text))) return 1;
+    MessageBoxW(theReader.window, L"문자열 찾기 실패 !", L"Quillet", MB_OK);
+    return 0;
+}

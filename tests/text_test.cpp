@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reader/reader.h"
+#include "tests/support/test_window.h"
+#include "viewer/text/decode_text.h"
+#include "viewer/text/viewer_text.h"
+
+namespace {
+
+// Every code unit measures 16 pixels and pages are 200 wide: a display line holds 9 characters.
+std::unique_ptr<CViewerText> LaidOut(const std::wstring& text)
+{
+    StartTestReader();
+    theReader.charWidths.assign(65536, 16);
+    pageWidth = 200;
+    theReader.text = text;
+    theReader.newDocument = 1;
+    auto viewer = std::make_unique<CViewerText>(&theReader);
+    EXPECT_EQ(theReader.newDocument, 0);
+    return viewer;
+}
+
+std::wstring Expand(std::wstring text)
+{
+    const std::pair<std::wstring, std::wstring> words[] = {
+        {L"CRLF", L"\r\n"}, {L"TAB", L"\t"}, {L"LF", L"\n"}, {L"Q", L"\""}, {L" ", L""}};
+    for (const auto& [word, unit] : words)
+        for (size_t at; (at = text.find(word)) != std::wstring::npos;) text.replace(at, word.size(), unit);
+    return text;
+}
+
+}  // namespace
+
+TEST(TextLayout, BreaksJoinsAndQuotes)
+{
+    struct Case { const wchar_t* text; std::vector<std::wstring> lines; std::vector<int> ends; } cases[] = {
+        {L"abcdefghijkl", {L"abcdefghi", L"jkl"}, {9, 12}},
+        {L"abc CRLF def", {L"abc", L"def"}, {3, 8}},
+        {L"abcdefghijkl CRLF mn", {L"abcdefghi", L"jklmn"}, {9, 16}},
+        {L"abcdefghijklmnopqrstu CRLF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 21, 25}},
+        {L"abcdefghijklmnopqrstu CRLF CRLF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 23, 27}},
+        {L"TAB ab", {L"    ab"}, {3}},
+        {L"abcdefg TAB x", {L"abcdefg", L" x"}, {7, 9}},
+        {L"QabQ CRLF cd", {L"\"ab\"", L"", L"cd"}, {3, 4, 8}},
+        {L"QabQ CRLF CRLF cd", {L"\"ab\"", L"", L"cd"}, {4, 6, 10}},
+        {L"abcdefghijkl CRLF QmnQ", {L"abcdefghi", L"jkl", L"\"mn\""}, {9, 14, 18}},
+        {L"TAB QabQ", {L"    ", L"\"ab\""}, {1, 5}},
+        {L"ab LF cd", {L"ab\ncd"}, {5}},
+        {L"ab CRLF", {L"ab"}, {2}},
+        {L"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto viewer = LaidOut(Expand(c.text));
+        EXPECT_EQ(viewer->lines, c.lines) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(viewer->lineEnds, c.ends) << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
+TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesEveryTime)
+{
+    StartTestReader();
+    theReader.charWidths.assign(65536, 0xFF);
+    pageWidth = 500;
+    theReader.text = L"aaa";
+    theReader.newDocument = 1;
+    CViewerText viewer(&theReader);
+    EXPECT_NE(theReader.charWidths[L'a'], 0xFF) << "a measured width is kept";
+    EXPECT_EQ(theReader.charWidths[L'b'], 0xFF) << "an unused character is not measured";
+}
+
+TEST(TextPages, CountTurnsAndPositions)
+{
+    auto viewer = LaidOut(L"");
+    for (int i = 0; i < 65; ++i) {
+        viewer->lines.push_back(L"x");
+        viewer->lineEnds.push_back(3 * i + 1);
+    }
+    pageHeight = 950;
+    lineHeight = 28;
+    EXPECT_EQ(viewer->LinesPerPage(), 32);
+    EXPECT_EQ(viewer->PageCount(), 3);
+
+    theReader.twoPage = 0;
+    theReader.currentPage = 0;
+    EXPECT_EQ(viewer->TurnPage(-1), 0);
+    EXPECT_EQ(viewer->TurnPage(+1), 1);
+    EXPECT_EQ(viewer->GetPosition(), 3 * 32 + 1);
+    EXPECT_EQ(viewer->TurnPage(+1), 1);
+    wchar_t title[256];
+    GetWindowTextW(theReader.window, title, 256);
+    EXPECT_STREQ(title, (L"Quillet - " + theReader.fileName + L" [3 / 3]").c_str());
+    EXPECT_EQ(viewer->TurnPage(+1), 0);
+    EXPECT_EQ(viewer->GoToPosition(0), 1);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(viewer->GoToPosition(3 * 64 + 2), 0) << "beyond the last line's end";
+    EXPECT_EQ(viewer->GoToPosition(3 * 64 + 1), 1);
+    EXPECT_EQ(theReader.currentPage, 2);
+
+    theReader.twoPage = 1;
+    theReader.currentPage = 0;
+    EXPECT_EQ(viewer->TurnPage(+1), 1);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(viewer->TurnPage(+1), 0);
+    EXPECT_EQ(viewer->GoToPage(1), 1);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(viewer->GoToPage(1), 0) << "page 1 is on the spread shown";
+    EXPECT_EQ(viewer->GoToPage(3), 1) << "page 3 shows the spread of pages 2 and 3";
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(viewer->GoToPage(4), 0) << "page 4 does not exist";
+    EXPECT_EQ(theReader.currentPage, 2);
+}
+
+TEST(TextPages, FontTallerThanThePageGivesOneLinePerPage)
+{
+    auto viewer = LaidOut(Expand(L"ab CRLF cd CRLF ef"));
+    pageHeight = 200;
+    lineHeight = 400;
+    EXPECT_EQ(viewer->LinesPerPage(), 1);
+    ASSERT_EQ(viewer->lines.size(), 3u) << testing::PrintToString(viewer->lines);
+    EXPECT_EQ(viewer->PageCount(), 3);
+    theReader.currentPage = 0;
+    EXPECT_EQ(viewer->Find(L"ef"), 1);
+    EXPECT_EQ(theReader.currentPage, 2);
+    lineHeight = 28;
+}
+
+TEST(TextSearch, FromTheCurrentPageOnExactly)
+{
+    auto viewer = LaidOut(L"");
+    for (int i = 0; i < 100; ++i) {
+        viewer->lines.push_back(i == 75 ? L"    the Needle here" : L"hay");
+        viewer->lineEnds.push_back(i);
+    }
+    pageHeight = 40 + 30 * 28;
+    lineHeight = 28;  // 30 lines per page
+    theReader.twoPage = 0;
+    struct Case { int page; const wchar_t* text; int found; int pageAfter; } cases[] = {
+        {2, L"Needle", 1, 2}, {0, L"Needle", 1, 2}, {3, L"Needle", 0, 3}, {0, L"needle", 0, 0},
+        {0, L"    ", 1, 2}, {0, L"     the", 0, 0},
+    };
+    for (const Case& c : cases) {
+        theReader.currentPage = c.page;
+        EXPECT_EQ(viewer->Find(c.text), c.found) << c.page << " " << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(theReader.currentPage, c.pageAfter);
+    }
+}
+
+TEST(TextDecoding, MarksSignaturesAndCodePages)
+{
+    struct Case { const char* name; std::vector<unsigned char> bytes; std::wstring text; } cases[] = {
+        {"UTF-16 LE", {0xFF, 0xFE, 0x41, 0x00, 0x42, 0x00}, L"AB"},
+        {"UTF-16 LE odd byte", {0xFF, 0xFE, 0x41, 0x00, 0x42}, L"A"},
+        {"UTF-16 LE mark alone", {0xFF, 0xFE}, L""},
+        {"UTF-16 LE keeps zero", {0xFF, 0xFE, 0x41, 0x00, 0x00, 0x00, 0x42, 0x00}, std::wstring(L"A\0B", 3)},
+        {"UTF-16 BE", {0xFE, 0xFF, 0x00, 0x41, 0xAC, 0x00}, L"A\xAC00"},
+        {"UTF-8 signature", {0xEF, 0xBB, 0xBF, 0x41, 0xEA, 0xB0, 0x80}, L"A\xAC00"},
+        {"UTF-8 signature alone", {0xEF, 0xBB, 0xBF}, L""},
+        {"plain UTF-8", {0xED, 0x95, 0x9C, 0x0D, 0x0A, 0x41}, L"\xD55C\r\nA"},
+        {"ASCII", {0x41, 0x0D, 0x0A, 0x42, 0x0A, 0x43, 0x0D, 0x44}, L"A\r\nB\nC\rD"},
+        {"empty", {}, L""},
+        {"single FF through the code page", {0xFF}, L"\x00FF"},
+        {"invalid UTF-8 through the code page", {0x41, 0xE9, 0x42}, L"A\x00E9" L"B"},
+        {"overlong UTF-8 through the code page", {0xC0, 0xAF}, L"\x00C0\x00AF"},
+    };
+    for (const Case& c : cases) {
+        theReader.text = L"old";
+        DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+        EXPECT_EQ(theReader.text, c.text) << c.name;
+    }
+}
+
+TEST(TextDecoding, AnsiConversionMeasuresThenConverts)
+{
+    std::wstring text = L"previous";
+    EXPECT_EQ(AnsiBytesToWide(text, "abc\0def", -1), 3);
+    EXPECT_EQ(text, L"abc");
+    EXPECT_EQ(AnsiBytesToWide(text, "abc\0def", 7), 7);
+    EXPECT_EQ(text, std::wstring(L"abc\0def", 7));
+    EXPECT_EQ(AnsiBytesToWide(text, "", 0), 0);
+    EXPECT_TRUE(text.empty());
+}

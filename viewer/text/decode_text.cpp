@@ -1,0 +1,83 @@
+#include "viewer/text/decode_text.h"
+
+#include <windows.h>
+
+#include "reader/reader.h"
+
+namespace {
+
+int ConvertMultiByte(UINT codePage, std::wstring& dest, const char* bytes, int count)
+{
+    const int length = MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
+    if (length <= 0) {
+        dest.clear();
+        return 0;
+    }
+    dest.resize(static_cast<size_t>(length));
+    MultiByteToWideChar(codePage, 0, bytes, count, &dest[0], length);
+    // A zero-terminated input is measured with its terminator, which is not part of the text.
+    if (count < 0 && !dest.empty() && dest.back() == L'\0') dest.pop_back();
+    return static_cast<int>(dest.size());
+}
+
+void CopyUtf16(std::wstring& text, const unsigned char* units, uint32_t count, bool bigEndian)
+{
+    const size_t n = count / 2;
+    text.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned first = units[2 * i], second = units[2 * i + 1];
+        text[i] = static_cast<wchar_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
+    }
+}
+
+// Length of the UTF-8 sequence starting at p, or 0 when it is not well formed.
+uint32_t Utf8SequenceLength(const unsigned char* p, uint32_t left)
+{
+    const unsigned char lead = p[0];
+    uint32_t length;
+    unsigned minimum;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; minimum = 0x80; }
+    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; minimum = 0x800; }
+    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; minimum = 0x10000; }
+    else return 0;
+    if (left < length) return 0;
+    unsigned value = lead & (0x7F >> length);
+    for (uint32_t k = 1; k < length; ++k) {
+        if ((p[k] & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (p[k] & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+int AnsiBytesToWide(std::wstring& dest, const char* bytes, int count)
+{
+    return ConvertMultiByte(CP_ACP, dest, bytes, count);
+}
+
+bool IsPlainUtf8WithMultibyte(const unsigned char* bytes, uint32_t count)
+{
+    bool multibyte = false;
+    for (uint32_t p = 0; p < count;) {
+        const uint32_t length = Utf8SequenceLength(bytes + p, count - p);
+        if (length == 0) return false;
+        multibyte = multibyte || length > 1;
+        p += length;
+    }
+    return multibyte;
+}
+
+void DecodeText(const unsigned char* bytes, uint32_t count)
+{
+    std::wstring& text = theReader.text;
+    const char* chars = reinterpret_cast<const char*>(bytes);
+    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) CopyUtf16(text, bytes + 2, count - 2, false);
+    else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) CopyUtf16(text, bytes + 2, count - 2, true);
+    else if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        ConvertMultiByte(CP_UTF8, text, chars + 3, static_cast<int>(count - 3));
+    else if (IsPlainUtf8WithMultibyte(bytes, count)) ConvertMultiByte(CP_UTF8, text, chars, static_cast<int>(count));
+    else AnsiBytesToWide(text, chars, static_cast<int>(count));
+}
