@@ -59,6 +59,14 @@ TEST(TextLayout, BreaksJoinsAndQuotes)
     }
 }
 
+TEST(TextPages, LinesPerPageFollowTheGeometry)
+{
+    struct Case { int height, lineStep, lines; } cases[] = {
+        {950, 28, 32}, {700, 28, 23}, {200, 24, 6}, {200, 161, 1}, {200, 400, 1}, {950, 0, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinesPerPageFor(c.height, c.lineStep), c.lines) << c.height << "/" << c.lineStep;
+}
+
 TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesEveryTime)
 {
     StartTestReader();
@@ -73,13 +81,13 @@ TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesEveryTime)
 
 TEST(TextPages, CountTurnsAndPositions)
 {
+    pageHeight = 950;
+    lineHeight = 28;
     auto viewer = LaidOut(L"");
     for (int i = 0; i < 65; ++i) {
         viewer->lines.push_back(L"x");
         viewer->lineEnds.push_back(3 * i + 1);
     }
-    pageHeight = 950;
-    lineHeight = 28;
     EXPECT_EQ(viewer->LinesPerPage(), 32);
     EXPECT_EQ(viewer->PageCount(), 3);
 
@@ -115,9 +123,9 @@ TEST(TextPages, CountTurnsAndPositions)
 
 TEST(TextPages, FontTallerThanThePageGivesOneLinePerPage)
 {
-    auto viewer = LaidOut(Expand(L"ab CRLF cd CRLF ef"));
     pageHeight = 200;
     lineHeight = 400;
+    auto viewer = LaidOut(Expand(L"ab CRLF cd CRLF ef"));
     EXPECT_EQ(viewer->LinesPerPage(), 1);
     ASSERT_EQ(viewer->lines.size(), 3u) << testing::PrintToString(viewer->lines);
     EXPECT_EQ(viewer->PageCount(), 3);
@@ -129,13 +137,13 @@ TEST(TextPages, FontTallerThanThePageGivesOneLinePerPage)
 
 TEST(TextSearch, FromTheCurrentPageOnExactly)
 {
+    pageHeight = 40 + 30 * 28;
+    lineHeight = 28;  // 30 lines per page
     auto viewer = LaidOut(L"");
     for (int i = 0; i < 100; ++i) {
         viewer->lines.push_back(i == 75 ? L"    the Needle here" : L"hay");
         viewer->lineEnds.push_back(i);
     }
-    pageHeight = 40 + 30 * 28;
-    lineHeight = 28;  // 30 lines per page
     theReader.twoPage = 0;
     struct Case { int page; const wchar_t* text; int found; int pageAfter; } cases[] = {
         {2, L"Needle", 1, 2}, {0, L"Needle", 1, 2}, {3, L"Needle", 0, 3}, {0, L"needle", 0, 0},

@@ -174,5 +174,6 @@ void CViewerText::Layout()
         ++p;
     }
     if (!line.empty()) close(text.size());
+    linesPerPage = LinesPerPageFor(pageHeight, lineHeight);
     TurnPage(0);
 }

@@ -4,9 +4,9 @@
 #include "viewer/spread.h"
 #include "viewer/text/viewer_text.h"
 
-int CViewerText::LinesPerPage() const
+int LinesPerPageFor(int height, int lineStep)
 {
-    const int lines = (pageHeight - 40) / lineHeight;
+    const int lines = lineStep > 0 ? (height - 40) / lineStep : 0;
     return lines > 0 ? lines : 1;
 }
 

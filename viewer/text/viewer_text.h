@@ -4,6 +4,9 @@
 
 #include "viewer/viewer.h"
 
+// Lines on a page of this height for this line height; at least one.
+int LinesPerPageFor(int height, int lineStep);
+
 // Shows the reader's text as a book: display lines cut into pages of equal line count.
 class CViewerText : public CViewer {
 public:
@@ -25,8 +28,8 @@ public:
     void Layout();
     // Composes the current page or spread into leftPage and rightPage when needsRender is set.
     void ComposePages(RECT client);
-    // Lines on one page; a font too tall for the page still gets one line per page.
-    int LinesPerPage() const;
+    // Lines on one page for the current layout; a font too tall for the page still gets one.
+    int LinesPerPage() const { return linesPerPage; }
     int PageCount() const;
     // True when the source line after the first line break at or after start holds only blanks
     // (or there is no further line break).
@@ -36,6 +39,9 @@ public:
     std::vector<int> lineEnds;
     int needsRender = 1;
     int turnForward = 1;
+    // Fixed by each layout, so that a re-layout for a new font or page size can still find the
+    // position of the page that was shown under the old one.
+    int linesPerPage = 1;
 
 private:
     void Relayout();

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/context_menu.h"
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "reader/text_font.h"
+#include "res/resource.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/test_window.h"
+#include "viewer/text/viewer_text.h"
+
+namespace {
+
+std::wstring TempFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, path);
+    std::wstring folder = std::wstring(path) + L"quillet-input-test";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::wstring WriteTestFile(const std::wstring& name, const std::string& bytes)
+{
+    const std::wstring path = TempFolder() + L"\\" + name;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    return path;
+}
+
+// A genuine drop handle, laid out as the shell hands it to WM_DROPFILES.
+HDROP MakeDrop(const std::vector<std::wstring>& paths)
+{
+    std::wstring list;
+    for (const std::wstring& path : paths) list += path + L'\0';
+    list += L'\0';
+    const size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+
+std::string Lines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+void Open(const std::wstring& path, HWND window)
+{
+    OpenDocument(path.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+}
+
+void CALLBACK SearchAgainInLowerCase(HWND dialog, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(dialog, timer);
+    SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, L"needle");
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+}  // namespace
+
+class Input : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        DeleteSettingsKey();
+        window = StartTestReader();
+        ResizeClient(window, 1000, 700);  // 20-pixel font: L = 660 / 28 = 23 lines
+    }
+    static HWND window;
+};
+HWND Input::window = nullptr;
+
+TEST_F(Input, DropOpensTheFirstFileThatIsNoFolder)
+{
+    const std::wstring first = WriteTestFile(L"first.txt", Lines(3));
+    const std::wstring second = WriteTestFile(L"second.txt", Lines(5));
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({TempFolder(), first, second})), 0);
+    EXPECT_EQ(theReader.documentPath, first);
+    EXPECT_EQ(theReader.fileName, L"first.txt");
+    EXPECT_EQ(theReader.newDocument, 1);
+    UpdateWindow(window);
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_EQ(TextViewer()->lines.size(), 3u);
+    wchar_t title[256];
+    GetWindowTextW(window, title, 256);
+    EXPECT_STREQ(title, L"Quillet - first.txt [1 / 1]");
+
+    theReader.newDocument = 0;
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({TempFolder()})), 0);
+    EXPECT_EQ(theReader.newDocument, 0) << "a drop of folders only opens nothing";
+}
+
+TEST_F(Input, DocumentsThatDoNotOpenKeepTheNames)
+{
+    const std::wstring book = WriteTestFile(L"kept.txt", Lines(2));
+    Open(book, window);
+    struct Case { std::wstring path; } cases[] = {
+        {TempFolder() + L"\\missing.txt"}, {TempFolder() + L"\\notes.text"}, {L"story.txt"}, {L"C:\\no\\dot"},
+        {TempFolder() + L"\\my.books\\story"},
+    };
+    for (const Case& c : cases) {
+        OpenDocument(c.path.c_str());
+        EXPECT_EQ(theReader.documentPath, book) << testing::PrintToString(c.path);
+        EXPECT_EQ(theReader.newDocument, 0);
+    }
+    HANDLE locked = CreateFileW(book.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    theReader.text = L"shown";
+    OpenDocument(book.c_str());
+    EXPECT_EQ(theReader.text, L"shown") << "a file held without sharing does not open";
+    CloseHandle(locked);
+
+    OpenDocument(L"C:\\comics\\Vol1.ZiP");
+    EXPECT_EQ(theReader.documentKind, 1);
+    EXPECT_EQ(theReader.fileName, L"Vol1.ZiP");
+    theReader.newDocument = 0;
+    theReader.documentKind = 0;
+    Open(book, window);
+    EXPECT_EQ(theReader.documentKind, 0);
+}
+
+TEST_F(Input, TwoPageToggleMakesThePageEven)
+{
+    Open(WriteTestFile(L"toggle.txt", Lines(23 * 5)), window);
+    theReader.twoPage = 0;
+    ASSERT_EQ(TextViewer()->GoToPage(3), 1);
+    RunMenuCommand(kCmdTwoPage);
+    EXPECT_EQ(theReader.twoPage, 1);
+    EXPECT_EQ(theReader.currentPage, 2);
+    RunMenuCommand(kCmdTwoPage);
+    EXPECT_EQ(theReader.twoPage, 0);
+    EXPECT_EQ(theReader.currentPage, 2);
+    RunMenuCommand(kCmdTwoPage);
+}
+
+TEST_F(Input, GoPageDialogShowsThePageAndGoesToTheTypedOne)
+{
+    Open(WriteTestFile(L"gopage.txt", Lines(23 * 10)), window);
+    theReader.twoPage = 1;
+    ASSERT_EQ(TextViewer()->GoToPage(4), 1);
+    std::wstring shown;
+    struct Case { const wchar_t* typed; int page; } cases[] = {
+        {L"1", 0}, {L"4", 2}, {L"0", 2}, {L"", 2}, {L"99", 2}, {L"99999999999", 2}, {L"9", 8},
+    };
+    for (const Case& c : cases) {
+        SetDialogDriver([&](HWND dialog) {
+            wchar_t text[256];
+            GetDlgItemTextW(dialog, IDC_PAGE_NUMBER, text, 256);
+            shown = text;
+            SetDlgItemTextW(dialog, IDC_PAGE_NUMBER, c.typed);
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        const int before = theReader.currentPage;
+        RunMenuCommand(kCmdGoPage);
+        EXPECT_EQ(shown, std::to_wstring(before + 1));
+        EXPECT_EQ(theReader.currentPage, c.page) << testing::PrintToString(std::wstring(c.typed));
+    }
+    SetDialogDriver(nullptr);
+    TakeCaughtDialogs();
+}
+
+TEST_F(Input, SearchDialogStaysOpenUntilFound)
+{
+    std::string text = Lines(100);
+    text += "the needle\r\n";
+    Open(WriteTestFile(L"search.txt", text), window);
+    theReader.twoPage = 0;
+    int attempt = 0;
+    SetDialogDriver([&](HWND dialog) {
+        wchar_t caption[64];
+        GetWindowTextW(dialog, caption, 64);
+        if (std::wstring(caption) == L"Quillet") {  // the failure message
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, L"Needle");
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        // After the failure message the dialog is still there; try the right case.
+        SetTimer(dialog, 1, 50, SearchAgainInLowerCase);
+        ++attempt;
+    });
+    TakeCaughtDialogs();
+    RunMenuCommand(kCmdSearch);
+    SetDialogDriver(nullptr);
+    const auto dialogs = TakeCaughtDialogs();
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[0].caption, L"Search");
+    EXPECT_EQ(dialogs[1].text, L"문자열 찾기 실패 !");
+    EXPECT_EQ(dialogs[1].caption, L"Quillet");
+    EXPECT_EQ(attempt, 1);
+    EXPECT_EQ(theReader.currentPage, 100 / 23);
+}
+
+TEST_F(Input, ResizeAndFontChangeKeepTheTextPosition)
+{
+    Open(WriteTestFile(L"relayout.txt", Lines(600)), window);
+    theReader.twoPage = 0;
+    ASSERT_EQ(TextViewer()->GoToPage(10), 1);
+    ResizeClient(window, 800, 500);
+    EXPECT_EQ(TextViewer()->LinesPerPage(), (500 - 40) / 28);
+    // Each source line is one display line, so the old page's first line (10 x 23) is found again.
+    EXPECT_EQ(theReader.currentPage, (10 * 23) / 16);
+
+    theReader.logFont.lfHeight = -30;  // lines of 40 pixels: 11 to a page
+    CreateTextFont();
+    EXPECT_EQ(TextViewer()->LinesPerPage(), 11);
+    EXPECT_EQ(theReader.currentPage, (16 * 14) / 11);
+    EXPECT_TRUE(theReader.charWidths[L'l'] != 0xFF) << "the new font was measured";
+
+    theReader.logFont.lfHeight = -20;
+    CreateTextFont();
+    ResizeClient(window, 1000, 700);
+}
+
+TEST_F(Input, FoldWidthsDuringAForwardTurn)
+{
+    theReader.twoPage = 1;
+    Open(WriteTestFile(L"fold.txt", Lines(23 * 6)), window);
+    // Paint the spread being left red and the new one blue, so the fold shows in the pixels.
+    leftPage.Clear(0x000000FF);
+    rightPage.Clear(0x000000FF);
+    ASSERT_EQ(TextViewer()->TurnPage(+1), 1);
+    TextViewer()->needsRender = 0;
+    leftPage.Clear(0x00FF0000);
+    rightPage.Clear(0x00FF0000);
+    auto pixel = [](int x, int y) { return *reinterpret_cast<uint32_t*>(backBuffer.bits + y * backBuffer.stride + 4 * x); };
+    struct Case { float progress; int foldedRight, foldedLeft; } cases[] = {{0.3f, 199, 0}, {0.8f, 0, 300}};
+    for (const Case& c : cases) {
+        theReader.turnProgress = c.progress;
+        InvalidateRect(window, nullptr, FALSE);
+        UpdateWindow(window);
+        ASSERT_EQ(backBuffer.width, 1000);
+        const int y = 350;
+        if (c.foldedRight) {
+            EXPECT_EQ(pixel(100, y) & 0xFFFFFF, 0x0000FFu) << "the old left page stays";
+            EXPECT_EQ(pixel(500 + c.foldedRight - 1, y) & 0xFFFFFF, 0x0000FFu) << "old right page folding";
+            EXPECT_EQ(pixel(500 + c.foldedRight, y) & 0xFFFFFF, 0xFF0000u) << "new right page behind it";
+        } else {
+            EXPECT_EQ(pixel(500 - c.foldedLeft, y) & 0xFFFFFF, 0xFF0000u) << "new left page opening";
+            EXPECT_EQ(pixel(500 - c.foldedLeft - 1, y) & 0xFFFFFF, 0x0000FFu) << "old left page behind it";
+        }
+    }
+    theReader.turnProgress = 1.0f;
+}
