@@ -1,0 +1,126 @@
+#include "archive/unzipper.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <unzip.h>
+
+struct UnzipperState {
+    unzFile handle;
+};
+
+namespace {
+
+constexpr uint32_t kChunkSize = 4096;
+constexpr uLong kEncryptedFlag = 1;
+constexpr int kExactCase = 1;
+constexpr int kIgnoreAsciiCase = 2;
+
+// minizip without bzip2 support hands back a bzip2 entry's compressed bytes as if they were the
+// entry, so only the two methods that really decompress are accepted.
+bool IsStoredOrDeflated(const unz_file_info64& info)
+{
+    return info.compression_method == 0 || info.compression_method == Z_DEFLATED;
+}
+
+// The listing keeps 32-bit sizes; a larger size becomes one that no caller can allocate.
+uint32_t ClampToUint32(ZPOS64_T size)
+{
+    return static_cast<uint32_t>(std::min<ZPOS64_T>(size, UINT32_MAX));
+}
+
+// The 64-bit information is read so that a zip64 size is never silently cut to its low 32 bits.
+bool ReadCurrentInfo(unzFile handle, unz_file_info64& info, char* name, uLong nameSize)
+{
+    return unzGetCurrentFileInfo64(handle, &info, name, nameSize, nullptr, 0, nullptr, 0) == UNZ_OK;
+}
+
+// Copies the open entry into buffer through one fixed chunk, never asking minizip for more than
+// the buffer still holds; false when minizip reports an error, with copied counting the bytes so far.
+bool CopyOpenEntry(unzFile handle, unsigned char* buffer, uint32_t bufferSize, uint32_t& copied)
+{
+    unsigned char chunk[kChunkSize];
+    for (;;) {
+        const uint32_t room = std::min(kChunkSize, bufferSize - copied);
+        const int got = unzReadCurrentFile(handle, chunk, room);
+        if (got <= 0)
+            return got == 0;
+        std::memcpy(buffer + copied, chunk, static_cast<size_t>(got));
+        copied += static_cast<uint32_t>(got);
+    }
+}
+
+}  // namespace
+
+Unzipper::Unzipper() : state(new UnzipperState{nullptr}) {}
+
+Unzipper::~Unzipper()
+{
+    Close();
+    delete state;
+}
+
+bool Unzipper::Open(const char* path)
+{
+    Close();
+    state->handle = unzOpen(path);
+    return state->handle != nullptr;
+}
+
+int Unzipper::ListEntries(std::vector<ZipEntryInfo>& out)
+{
+    unzFile handle = state->handle;
+    if (unzGoToFirstFile(handle) != UNZ_OK)
+        return -1;
+    for (;;) {
+        // Opening reads the entry's local header, so a damaged entry stops the listing here.
+        if (unzOpenCurrentFile(handle) != UNZ_OK)
+            return -1;
+        ZipEntryInfo record;
+        unz_file_info64 info;
+        if (!ReadCurrentInfo(handle, info, record.name, sizeof record.name)) {
+            unzCloseCurrentFile(handle);
+            return 0;
+        }
+        if (!IsStoredOrDeflated(info)) {
+            unzCloseCurrentFile(handle);
+            return -1;
+        }
+        // minizip leaves a name of 260 bytes or more unterminated in the buffer.
+        record.name[std::min<uLong>(info.size_filename, sizeof record.name - 1)] = '\0';
+        record.compressedSize = ClampToUint32(info.compressed_size);
+        record.uncompressedSize = ClampToUint32(info.uncompressed_size);
+        out.push_back(record);
+        if (unzCloseCurrentFile(handle) != UNZ_OK)
+            return -1;
+        if (unzGoToNextFile(handle) != UNZ_OK)
+            return static_cast<int>(out.size());
+    }
+}
+
+bool Unzipper::ReadEntry(const char* name, void* buffer, uint32_t bufferSize, bool caseSensitive)
+{
+    unzFile handle = state->handle;
+    if (unzLocateFile(handle, name, caseSensitive ? kExactCase : kIgnoreAsciiCase) != UNZ_OK)
+        return false;
+    if (unzOpenCurrentFile(handle) != UNZ_OK)
+        return false;
+    unz_file_info64 info;
+    const bool readable = ReadCurrentInfo(handle, info, nullptr, 0) && IsStoredOrDeflated(info)
+        && (info.flag & kEncryptedFlag) == 0;
+    uint32_t copied = 0;
+    // minizip compares the CRC-32 only when the whole listed size has come out, so a stream that
+    // ends early closes cleanly and the count has to be compared as well.
+    const bool complete = readable && CopyOpenEntry(handle, static_cast<unsigned char*>(buffer), bufferSize, copied)
+        && copied == info.uncompressed_size;
+    const bool crcMatched = unzCloseCurrentFile(handle) == UNZ_OK;
+    return complete && crcMatched;
+}
+
+void Unzipper::Close()
+{
+    if (state->handle != nullptr) {
+        unzClose(state->handle);
+        state->handle = nullptr;
+    }
+}
