@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/reference_scaler.h"
+#include "bench/timing.h"
 #include "surface/scale_bilinear.h"
 
 namespace {
@@ -21,27 +22,6 @@ struct Buffer {
     int width, height;
     std::vector<uint32_t> pixels;
 };
-
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double MedianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    work();  // warm the caches and the page tables once
-    for (int i = 0; i < runs; ++i) {
-        const double start = Seconds();
-        work();
-        times.push_back((Seconds() - start) * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, int runs)
 {

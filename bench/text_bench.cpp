@@ -8,30 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "reader/reader.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
-
-double Seconds()
-{
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double MedianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double start = Seconds();
-        work();
-        times.push_back((Seconds() - start) * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Korean and Latin paragraphs with quotes, about 10 MB of UTF-16.
 std::wstring GeneratedBook()

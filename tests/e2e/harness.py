@@ -642,3 +642,26 @@ def locale_env(name):
     if locpath:
         result["LOCPATH"] = locpath
     return result
+
+
+
+def run_tests(module):
+    """The command line of a real-window test script, `quillet.exe [find_window.exe] [unittest
+    arguments]`: sets module.EXE and runs the module's tests.  Gives the exit code: 0 only when
+    tests ran and all passed."""
+    import unittest
+    global FIND_WINDOW_EXE
+    if len(sys.argv) < 2 or not sys.argv[1].lower().endswith(".exe"):
+        sys.stderr.write(module.__doc__)
+        return 2
+    module.EXE = os.path.abspath(sys.argv[1])
+    rest = sys.argv[2:]
+    if rest and rest[0].lower().endswith(".exe"):
+        FIND_WINDOW_EXE = os.path.abspath(rest.pop(0))
+    for program in filter(None, [module.EXE, FIND_WINDOW_EXE]):
+        if not os.path.isfile(program):
+            sys.stderr.write("no such program: %s\n" % program)
+            return 2
+    ensure_env(build_dir_for(module.EXE))
+    result = unittest.main(module=module, argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() and result.testsRun else 1

@@ -68,7 +68,9 @@ class ReadingTest(unittest.TestCase):
                      "forward and back again")
             time.sleep(0.5)  # the fold animation ends after ten ticks of 20 ms
 
-            shot = h.screenshot(os.path.join(h.build_dir(), "e2e-screens", "text-spread.png"), wid=wid)
+            screens = os.path.join(h.build_dir(), "e2e-screens")
+            os.makedirs(screens, exist_ok=True)
+            shot = h.screenshot(os.path.join(screens, "text-spread.png"), wid=wid)
             dark = sum(1 for y in range(0, shot.height, 2) for x in range(0, shot.width, 2)
                        if max(shot.pixel(x, y)) < 90)
             paper = sum(1 for y in range(0, shot.height, 4) for x in range(0, shot.width, 4)
@@ -80,20 +82,5 @@ class ReadingTest(unittest.TestCase):
             self.assertEqual(proc.wait(timeout=15), 0)
 
 
-def main():
-    global EXE
-    if len(sys.argv) < 2:
-        sys.stderr.write(__doc__)
-        return 2
-    EXE = os.path.abspath(sys.argv[1])
-    rest = sys.argv[2:]
-    if rest and rest[0].lower().endswith(".exe"):
-        h.FIND_WINDOW_EXE = os.path.abspath(rest.pop(0))
-    h.ensure_env(h.build_dir_for(EXE))
-    os.makedirs(os.path.join(h.build_dir(), "e2e-screens"), exist_ok=True)
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    return 0 if result.wasSuccessful() and result.testsRun else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(h.run_tests(sys.modules[__name__]))

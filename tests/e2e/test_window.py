@@ -43,23 +43,5 @@ class MainWindowTest(unittest.TestCase):
             self.assertEqual(stored, {}, "values under %s" % h.SETTINGS_KEY)
 
 
-def main():
-    global EXE
-    if len(sys.argv) < 2 or not sys.argv[1].lower().endswith(".exe"):
-        sys.stderr.write(__doc__)
-        return 2
-    EXE = os.path.abspath(sys.argv[1])
-    rest = sys.argv[2:]
-    if rest and rest[0].lower().endswith(".exe"):
-        h.FIND_WINDOW_EXE = os.path.abspath(rest.pop(0))
-    for exe in filter(None, [EXE, h.FIND_WINDOW_EXE]):
-        if not os.path.isfile(exe):
-            sys.stderr.write("no such program: %s\n" % exe)
-            return 2
-    h.ensure_env(h.build_dir_for(EXE))
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    return 0 if result.wasSuccessful() and result.testsRun else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(h.run_tests(sys.modules[__name__]))
