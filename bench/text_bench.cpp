@@ -8,28 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/book.h"
 #include "bench/timing.h"
 #include "reader/reader.h"
 #include "viewer/text/viewer_text.h"
-
-namespace {
-
-// Korean and Latin paragraphs with quotes, about 10 MB of UTF-16.
-std::wstring GeneratedBook()
-{
-    const std::wstring paragraphs[] = {
-        L"그는 창가에 서서 오래도록 비 내리는 거리를 바라보았다. 골목 끝의 가로등이 하나씩 꺼져 갔다.",
-        L"\u201C이제 돌아갈 수 없어.\u201D",
-        L"Rain fell on the old town all night, and the river rose against the stones of the bridge.",
-        L"\t\"We will wait,\" she said, \"until the morning comes.\"",
-        L"",
-    };
-    std::wstring book;
-    for (size_t i = 0; book.size() < 5 * 1024 * 1024; ++i) book += paragraphs[i % 5] + L"\r\n";
-    return book;
-}
-
-}  // namespace
 
 int main()
 {
