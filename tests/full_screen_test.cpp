@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "app/context_menu.h"
+#include "app/full_screen.h"
+#include "reader/reader.h"
+#include "tests/support/test_window.h"
+
+namespace {
+
+constexpr LONG kFullScreenStyle = static_cast<LONG>(0x96000000);
+
+struct WindowState {
+    RECT rect;
+    LONG style;
+};
+
+WindowState StateOf(HWND window)
+{
+    WindowState state{};
+    GetWindowRect(window, &state.rect);
+    state.style = GetWindowLongW(window, GWL_STYLE);
+    return state;
+}
+
+RECT PrimaryMonitor()
+{
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    EXPECT_TRUE(EnumDisplayDevicesW(nullptr, 0, &device, 0));
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    EXPECT_TRUE(EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode));
+    return RECT{mode.dmPosition.x, mode.dmPosition.y, mode.dmPosition.x + static_cast<LONG>(mode.dmPelsWidth),
+                mode.dmPosition.y + static_cast<LONG>(mode.dmPelsHeight)};
+}
+
+bool FullScreenItemChecked()
+{
+    HMENU menu = BuildContextMenu();
+    const UINT state = GetMenuState(menu, kCmdFullScreen, MF_BYCOMMAND);
+    DestroyMenu(menu);
+    return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
+}
+
+void ExpectSameRect(const RECT& a, const RECT& b, const char* what)
+{
+    EXPECT_EQ(a.left, b.left) << what;
+    EXPECT_EQ(a.top, b.top) << what;
+    EXPECT_EQ(a.right, b.right) << what;
+    EXPECT_EQ(a.bottom, b.bottom) << what;
+}
+
+class FullScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = StartTestReader();
+        if (theReader.fullScreen) ToggleFullScreen();
+        ShowWindow(window, SW_RESTORE);
+        PumpMessages();
+    }
+    HWND window = nullptr;
+};
+
+// The window covers the one monitor, even when its centre lies off it, and comes back exactly;
+// a maximised window keeps its maximised style and rectangle.
+TEST_F(FullScreen, EnteringCoversTheMonitorAndLeavingRestoresExactly)
+{
+    const RECT monitor = PrimaryMonitor();
+    struct Case { const char* name; int x, y; bool maximise; } cases[] = {
+        {"normal", 40, 30, false},
+        {"centre off the monitor", -700, -600, false},
+        {"maximised", 40, 30, true},
+    };
+    for (const Case& c : cases) {
+        ShowWindow(window, SW_RESTORE);
+        SetWindowPos(window, nullptr, c.x, c.y, 900, 700, SWP_NOZORDER);
+        PumpMessages();
+        if (c.maximise) ShowWindow(window, SW_MAXIMIZE);
+        PumpMessages();
+        const WindowState before = StateOf(window);
+        if (c.maximise) EXPECT_TRUE(before.style & WS_MAXIMIZE) << c.name;
+
+        ToggleFullScreen();
+        PumpMessages();
+        EXPECT_EQ(theReader.fullScreen, 1) << c.name;
+        EXPECT_EQ(GetWindowLongW(window, GWL_STYLE), kFullScreenStyle) << c.name;
+        ExpectSameRect(StateOf(window).rect, monitor, c.name);
+        RECT client{};
+        GetClientRect(window, &client);
+        EXPECT_EQ(theReader.clientWidth, client.right) << c.name << ": the new size reached the reader";
+
+        // Without a window manager, Wine's X11 driver later drops the maximised state of a
+        // window that nobody maximised on the X side, so the restored state is read at once.
+        ToggleFullScreen();
+        EXPECT_EQ(theReader.fullScreen, 0) << c.name;
+        const WindowState after = StateOf(window);
+        EXPECT_EQ(after.style, before.style) << c.name;
+        ExpectSameRect(after.rect, before.rect, c.name);
+        PumpMessages();
+        if (!c.maximise) ExpectSameRect(StateOf(window).rect, before.rect, c.name);
+    }
+}
+
+TEST_F(FullScreen, EscLeavesOnlyFullScreenAndTheMenuItemIsChecked)
+{
+    EXPECT_FALSE(FullScreenItemChecked());
+    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(theReader.fullScreen, 0) << "Esc in the normal state does nothing";
+
+    RunMenuCommand(kCmdFullScreen);
+    PumpMessages();
+    EXPECT_EQ(theReader.fullScreen, 1);
+    EXPECT_TRUE(FullScreenItemChecked());
+
+    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PumpMessages();
+    EXPECT_EQ(theReader.fullScreen, 0);
+    EXPECT_FALSE(FullScreenItemChecked());
+}
+
+}  // namespace
