@@ -14,8 +14,8 @@ void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
 
     const int perPage = LinesPerPage();
     for (int i = 0; i < perPage && firstLine < static_cast<int>(lines.size()); ++i, ++firstLine) {
-        const std::wstring& line = lines[firstLine];
-        TextOutW(pageCanvas.dc, 20, 10 + i * lineHeight, line.c_str(), static_cast<int>(line.size()));
+        const std::wstring_view line = lines[firstLine];
+        TextOutW(pageCanvas.dc, 20, 10 + i * lineHeight, line.data(), static_cast<int>(line.size()));
     }
 
     const std::wstring number = L"- " + std::to_wstring(pageNumber) + L" - ";

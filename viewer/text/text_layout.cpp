@@ -17,6 +17,18 @@ bool IsQuote(wchar_t c)
     return c == 0x0022 || c == 0x0027 || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D;
 }
 
+// Tab, carriage return and the quotes need the full rules; every other code unit is laid out by
+// the fast run below.
+const std::vector<unsigned char>& NeedsRulesTable()
+{
+    static const std::vector<unsigned char> table = [] {
+        std::vector<unsigned char> t(65536, 0);
+        for (wchar_t c : {kTab, kCR, L'\x22', L'\x27', L'\x2018', L'\x2019', L'\x201C', L'\x201D'}) t[c] = 1;
+        return t;
+    }();
+    return table;
+}
+
 // Widths come from the reader's cache; an entry of 0xFF is measured now. A width of 255 or more
 // cannot be told apart from "not measured" in one byte, so it is measured again at every use.
 class WidthCache {
@@ -54,18 +66,6 @@ struct TextCursor {
     }
 };
 
-size_t CountLineBreaks(const std::wstring& text)
-{
-    size_t count = 0;
-    for (size_t p = 0; p + 1 < text.size(); ++p) {
-        if (text[p] == kCR && text[p + 1] == kLF) {
-            ++count;
-            ++p;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 bool CViewerText::NextSourceLineIsBlank(int start) const
@@ -87,9 +87,8 @@ void CViewerText::Layout()
     lineEnds.clear();
 
     const std::wstring& text = r.text;
-    const size_t reserved = (CountLineBreaks(text) + 1) * 3 / 2;
-    lines.reserve(reserved);
-    lineEnds.reserve(reserved);
+    // A tab is four spaces on its line, so the lines may hold a little more than the text.
+    lines.reserve(text.size() + text.size() / 8);
 
     SelectObject(pageCanvas.dc, r.textFont);
     SetTextColor(pageCanvas.dc, r.textColour);
@@ -107,7 +106,32 @@ void CViewerText::Layout()
         lineEnds.push_back(static_cast<int>(position));
     };
 
+    const unsigned char* needsRules = NeedsRulesTable().data();
+    const unsigned char* cached = r.charWidths.data();
+    const wchar_t* units = text.data();
     for (size_t p = 0; p < text.size();) {
+        // A run of ordinary, already measured code units that stays inside the width is copied
+        // whole; the unit that ends it goes through the rules below.
+        size_t runEnd = p;
+        int runWidth = lineWidth;
+        bool runBlank = prefixBlank;
+        while (runEnd < text.size()) {
+            const wchar_t u = units[runEnd];
+            const unsigned char width = cached[u];
+            if (needsRules[u] || width == 0xFF || runWidth + width >= wrapLimit) break;
+            runWidth += width;
+            runBlank = runBlank && u == kSpace;
+            ++runEnd;
+        }
+        if (runEnd != p) {
+            line.append(text, p, runEnd - p);
+            lineWidth = runWidth;
+            prefixLength += runEnd - p;
+            prefixBlank = runBlank;
+            p = runEnd;
+            continue;
+        }
+
         const wchar_t c = text[p];
         if (cursor.IsLineBreak(p)) {
             prefixLength = 0;

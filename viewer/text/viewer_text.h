@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/text/display_lines.h"
 #include "viewer/viewer.h"
 
 // Lines on a page of this height for this line height; at least one.
@@ -35,7 +36,7 @@ public:
     // (or there is no further line break).
     bool NextSourceLineIsBlank(int start) const;
 
-    std::vector<std::wstring> lines;
+    DisplayLines lines;
     std::vector<int> lineEnds;
     int needsRender = 1;
     int turnForward = 1;
