@@ -1,5 +1,6 @@
 #include "reader/paint.h"
 #include "reader/reader.h"
+#include "viewer/picture/viewer_picture.h"
 #include "viewer/text/viewer_text.h"
 
 void CreateViewer()
@@ -8,7 +9,7 @@ void CreateViewer()
     if (!r.newDocument) return;
     delete r.viewer;
     r.viewer = nullptr;
-    // Pictures get their viewer with the archive reader; until then every document is text.
-    r.viewer = new CViewerText(&r);
+    if (r.documentKind == 1) r.viewer = new CViewerPicture(&r);
+    else r.viewer = new CViewerText(&r);
     r.newDocument = 0;
 }

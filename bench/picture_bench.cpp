@@ -1,0 +1,161 @@
+// Measures the picture render step for a spread of two 3000 x 4500 JPEGs in a 1920 x 1080 window
+// against the platform's decoding of the same two pictures alone (OleLoadPicture and Render into
+// a surface made beforehand).
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "bench/timing.h"
+#include "reader/reader.h"
+#include "surface/scale_bilinear.h"
+#include "viewer/picture/picture_decode.h"
+#include "viewer/picture/picture_fit.h"
+#include "viewer/picture/viewer_picture.h"
+
+namespace gp = Gdiplus::DllExports;
+
+namespace {
+
+constexpr int kPictureWidth = 3000, kPictureHeight = 4500;
+constexpr int kClientWidth = 1920, kClientHeight = 1080;
+const CLSID kJpegEncoder = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+// A scanned page stand-in: smooth shading with fine texture, which a JPEG keeps at a typical size.
+bool WriteJpeg(const std::wstring& path, int seed)
+{
+    const int stride = kPictureWidth * 3;
+    std::vector<BYTE> pixels(static_cast<size_t>(stride) * kPictureHeight);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        BYTE* row = &pixels[static_cast<size_t>(y) * stride];
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int texture = ((x * 7 + y * 13 + seed) ^ (x * y / 97)) & 31;
+            row[3 * x] = static_cast<BYTE>(x * 200 / kPictureWidth + texture);
+            row[3 * x + 1] = static_cast<BYTE>(y * 200 / kPictureHeight + texture);
+            row[3 * x + 2] = static_cast<BYTE>(((x / 150 + y / 150 + seed) % 2) * 180 + texture);
+        }
+    }
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    if (gp::GdipCreateBitmapFromScan0(kPictureWidth, kPictureHeight, stride, PixelFormat24bppRGB, pixels.data(), &bitmap) !=
+        Gdiplus::Ok)
+        return false;
+    const bool saved = gp::GdipSaveImageToFile(bitmap, path.c_str(), &kJpegEncoder, nullptr) == Gdiplus::Ok;
+    gp::GdipDisposeImage(bitmap);
+    return saved;
+}
+
+std::vector<BYTE> ReadFileBytes(const std::wstring& path)
+{
+    std::vector<BYTE> bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    CloseHandle(file);
+    return bytes;
+}
+
+// The platform's work for one picture: the loader reads a stream over bytes already in global
+// memory and renders into a surface that already exists.
+void PlatformDecode(HGLOBAL block, DWORD count, CDIB& target)
+{
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, FALSE, &stream))) return;
+    IPicture* picture = nullptr;
+    if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(count), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture)))) {
+        RenderOlePicture(picture, target.dc, target.width, target.height);
+        picture->Release();
+    }
+    stream->Release();
+}
+
+HGLOBAL GlobalCopy(const std::vector<BYTE>& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!block) return nullptr;
+    memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
+}  // namespace
+
+int main()
+{
+    StartGdiplus();
+    HWND window = CreateWindowExW(0, L"STATIC", L"picture bench", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"quillet-picture-bench\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring names[2] = {L"page1.jpg", L"page2.jpg"};
+    for (int i = 0; i < 2; ++i) {
+        if (!WriteJpeg(folder + names[i], i)) {
+            std::fprintf(stderr, "cannot write the JPEG pictures\n");
+            return 1;
+        }
+    }
+
+    theReader.window = window;
+    theReader.twoPage = 1;
+    theReader.documentKind = 1;
+    theReader.documentPath = folder + names[0];
+    theReader.fileName = names[0];
+    theReader.newDocument = 1;
+    CViewerPicture viewer(&theReader);
+    if (viewer.PageCount() != 2) {
+        std::fprintf(stderr, "the bench folder holds %d pictures, not 2\n", viewer.PageCount());
+        return 1;
+    }
+    const RECT client{0, 0, kClientWidth, kClientHeight};
+    backBuffer.Create(window, kClientWidth, kClientHeight, 32);
+    CDIB screen;
+    screen.Create(window, kClientWidth, kClientHeight, 32);
+
+    const double renderMs = MedianMs(5, [&] {
+        viewer.needsRender = 1;
+        viewer.Draw(client, screen.dc);
+    });
+
+    std::vector<BYTE> bytes[2] = {ReadFileBytes(folder + names[0]), ReadFileBytes(folder + names[1])};
+    HGLOBAL blocks[2] = {GlobalCopy(bytes[0]), GlobalCopy(bytes[1])};
+    CDIB decoded;
+    decoded.Create(window, kPictureWidth, kPictureHeight, 32);
+    const double decodeMs = MedianMs(5, [&] {
+        for (int i = 0; i < 2; ++i) PlatformDecode(blocks[i], static_cast<DWORD>(bytes[i].size()), decoded);
+    });
+
+    // The parts of our share, for the reader of the table.
+    const double createMs = MedianMs(5, [&] {
+        for (int i = 0; i < 2; ++i) {
+            CDIB fresh;
+            fresh.Create(window, kPictureWidth, kPictureHeight, 32);
+        }
+    });
+    const PictureFit fit = FitIntoHalf(kPictureWidth, kPictureHeight, kClientWidth, kClientHeight);
+    CDIB page;
+    page.Create(window, kClientWidth / 2 - fit.slackWidth, kClientHeight - fit.slackHeight, 32);
+    const double scaleMs = MedianMs(5, [&] {
+        for (int i = 0; i < 2; ++i) ScaleBilinear(decoded.Block(), page.Block(), false);
+    });
+
+    const double share = 100.0 * (renderMs - decodeMs) / decodeMs;
+    std::printf("| case (two %d x %d JPEGs, %d x %d window) | ms |\n|---|---|\n", kPictureWidth, kPictureHeight, kClientWidth,
+                kClientHeight);
+    std::printf("| render step: read, decode, fit, scale, compose, present | %.1f |\n", renderMs);
+    std::printf("| platform decode alone: OleLoadPicture and Render | %.1f |\n", decodeMs);
+    std::printf("| of which ours: two fresh %d x %d surfaces | %.1f |\n", kPictureWidth, kPictureHeight, createMs);
+    std::printf("| of which ours: two bilinear scales to %d x %d | %.1f |\n", page.width, page.height, scaleMs);
+    std::printf("our share on top of decoding: %.1f %% (goal: at most 20 %%)\n", share);
+
+    for (HGLOBAL block : blocks) GlobalFree(block);
+    for (const std::wstring& name : names) DeleteFileW((folder + name).c_str());
+    RemoveDirectoryW(folder.c_str());
+    return 0;
+}

@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "archive/unzipper.h"
+#include "reader/open_document.h"
+#include "reader/paint.h"
+#include "reader/reader.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/test_window.h"
+#include "viewer/picture/picture_decode.h"
+#include "viewer/picture/picture_fit.h"
+#include "viewer/picture/picture_load.h"
+#include "viewer/picture/viewer_picture.h"
+
+// tools/make_picture_fixtures.py writes the pictures, folders and archives here at build time.
+#ifndef QUILLET_PICTURE_FIXTURES
+#error "QUILLET_PICTURE_FIXTURES must name the folder of the picture fixtures"
+#endif
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+constexpr Rgb kRed{220, 30, 30}, kGreen{30, 200, 60}, kBlue{30, 60, 220}, kYellow{240, 220, 40},
+    kMagenta{200, 40, 200}, kCyan{40, 200, 210}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+// The fixtures' half-transparent red as GDI+ blends it over black.
+constexpr Rgb kHalfRed{110, 15, 15};
+
+// The fixture's Windows path: the host's root is drive Z: under Wine.
+std::wstring Fixture(const std::wstring& name)
+{
+    std::wstring path = L"Z:";
+    for (const char* p = QUILLET_PICTURE_FIXTURES; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+    return path + L"\\" + name;
+}
+
+Rgb PixelOf(const CDIB& surface, int x, int y)
+{
+    const uint8_t* p = surface.bits + static_cast<intptr_t>(y) * surface.stride + 4 * x;
+    return {p[2], p[1], p[0]};
+}
+
+// JPEG is lossy and the metafile colours pass through the display's depth.
+::testing::AssertionResult Near(const Rgb& seen, const Rgb& wanted, int tolerance = 12)
+{
+    if (std::abs(seen.r - wanted.r) <= tolerance && std::abs(seen.g - wanted.g) <= tolerance &&
+        std::abs(seen.b - wanted.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "saw (" << seen.r << ", " << seen.g << ", " << seen.b << ") instead of ("
+                                         << wanted.r << ", " << wanted.g << ", " << wanted.b << ")";
+}
+
+::testing::AssertionResult BackBufferAt(int x, int y, const Rgb& wanted)
+{
+    if (!backBuffer.bits) return ::testing::AssertionFailure() << "no back buffer";
+    return Near(PixelOf(backBuffer, x, y), wanted) << " at (" << x << ", " << y << ")";
+}
+
+// Removes every file of a folder, so that a test starts from what it puts there.
+void EmptyFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+std::wstring Title()
+{
+    wchar_t title[1024];
+    GetWindowTextW(theReader.window, title, 1024);
+    return title;
+}
+
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartTestReader();
+        TakeCaughtDialogs();
+        ResizeClient(theReader.window, 800, 600);
+    }
+
+    // Opens the document as the program does and lets the window paint it.
+    CViewerPicture* Open(const std::wstring& path, int twoPage)
+    {
+        theReader.twoPage = twoPage;
+        theReader.currentPage = 3;
+        OpenDocument(path.c_str());
+        PumpMessages();
+        EXPECT_EQ(theReader.newDocument, 0);
+        auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+        EXPECT_NE(viewer, nullptr) << "a picture document gets a picture viewer";
+        return viewer;
+    }
+
+    static void Repaint()
+    {
+        InvalidateRect(theReader.window, nullptr, FALSE);
+        PumpMessages();
+    }
+
+    static std::vector<std::wstring> Names(const CViewerPicture& viewer)
+    {
+        std::vector<std::wstring> names;
+        for (const PictureEntry& entry : viewer.pictures) names.push_back(entry.name);
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST(PictureTypes, LastThreeCharactersWithoutAsciiCase)
+{
+    struct Case { const wchar_t* name; int type; } cases[] = {
+        {L"scan.jpg", 1}, {L"scan.JPG", 1}, {L"scanjpg", 1}, {L"jpg", 1}, {L"x/1.PnG", 2}, {L"a.gif", 3},
+        {L"a.Bmp", 4}, {L"a.wmf", 5}, {L"a.EMF", 6}, {L"scan.jpeg", 0}, {L"scan.tiff", 0}, {L"a.jp", 0},
+        {L"pg", 0}, {L"", 0}, {L"x/", 0}, {L"inner.zip", 0}, {L"a.jp\x0120", 0}, {L"a.\xFF4A\xFF50\xFF47", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PictureTypeOf(c.name), c.type) << testing::PrintToString(std::wstring(c.name));
+}
+
+TEST(PictureTypes, AnsiConversionsRoundTrip)
+{
+    EXPECT_EQ(WideToAnsi(L"x/1.gif"), "x/1.gif");
+    EXPECT_EQ(AnsiToWide("x/1.gif"), L"x/1.gif");
+    EXPECT_EQ(WideToAnsi(L""), "");
+    EXPECT_EQ(AnsiToWide(""), L"");
+}
+
+TEST(PictureFitting, HalfWindowsInSingleAndDoublePrecision)
+{
+    struct Case { const char* name; bool split; int w, h, a, b; PictureFit fit; } cases[] = {
+        {"wide picture split over 800 x 600", true, 1000, 500, 800, 600, {0, 200}},
+        {"tall picture in half of 1000 x 600", false, 500, 1000, 1000, 600, {200, 0}},
+        {"small picture is enlarged", false, 32, 16, 800, 600, {0, 400}},
+        {"odd client width halves exactly for the rows", true, 1000, 500, 801, 600, {0, 199}},
+        {"square picture split over a square window", true, 600, 300, 600, 600, {0, 300}},
+        {"no columns to split in a window of one", true, 1, 5, 1, 0, {0, 0}},
+        {"ratio rounded to single precision", false, 1, 3, 800, 600, {199, 0}},
+    };
+    for (const Case& c : cases) {
+        const PictureFit fit = c.split ? FitSplitIntoHalves(c.w, c.h, c.a, c.b) : FitIntoHalf(c.w, c.h, c.a, c.b);
+        EXPECT_EQ(fit.slackWidth, c.fit.slackWidth) << c.name;
+        EXPECT_EQ(fit.slackHeight, c.fit.slackHeight) << c.name;
+    }
+}
+
+TEST_F(Pictures, FolderListsItsPicturesInCodeUnitOrder)
+{
+    const CViewerPicture* viewer = Open(Fixture(L"folder\\b.png"), 1);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(theReader.currentPage, 0) << "the opened picture has no special place";
+    EXPECT_EQ(viewer->fromArchive, 0);
+    EXPECT_EQ(viewer->folder, Fixture(L"folder\\"));
+    EXPECT_EQ(Names(*viewer), (std::vector<std::wstring>{L"A.jpg", L"a.JPG", L"b.png"}));
+    std::vector<int> types, sizes;
+    for (const PictureEntry& entry : viewer->pictures) {
+        types.push_back(entry.type);
+        sizes.push_back(static_cast<int>(entry.size));
+    }
+    EXPECT_EQ(types, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(sizes, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Title(), L"Quillet - b.png [1 / 3] =>  \"A.jpg\"  \"a.JPG\"");
+    EXPECT_TRUE(TakeCaughtDialogs().empty());
+}
+
+TEST_F(Pictures, ArchiveListsPicturesWithTheirListedSizes)
+{
+    const CViewerPicture* viewer = Open(Fixture(L"names.zip"), 1);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->fromArchive, 1);
+    EXPECT_EQ(Names(*viewer), (std::vector<std::wstring>{L"10.jpg", L"2.jpg", L"jpg", L"x/1.gif"}));
+
+    Unzipper listing;
+    ASSERT_TRUE(listing.Open((std::string(QUILLET_PICTURE_FIXTURES) + "/names.zip").c_str()));
+    std::vector<ZipEntryInfo> entries;
+    listing.ListEntries(entries);
+    for (const PictureEntry& entry : viewer->pictures) {
+        for (const ZipEntryInfo& info : entries)
+            if (AnsiToWide(info.name) == entry.name) EXPECT_EQ(entry.size, info.uncompressedSize) << info.name;
+    }
+    EXPECT_EQ(viewer->pictures[1].size, 2 * viewer->pictures[0].size) << "2.jpg holds its picture twice";
+    EXPECT_EQ(viewer->pictures[3].type, 3);
+}
+
+TEST_F(Pictures, DocumentsWithoutPicturesGiveEmptyLists)
+{
+    struct Case { const wchar_t* path; bool message; } cases[] = {
+        {L"Z:\\no\\such\\folder\\.zip", false},     // a name that is only the extension
+        {L"Z:\\no\\such\\folder\\page.png", false}, // a folder that cannot be listed
+        {L"Z:\\no\\such\\folder\\comic.zip", true},
+        {L"not_a_zip.zip", true},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = c.path[0] == L'Z' ? std::wstring(c.path) : Fixture(c.path);
+        CViewerPicture* viewer = Open(path, 1);
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->pictures.empty()) << testing::PrintToString(path);
+        EXPECT_EQ(viewer->fromArchive, c.message ? 1 : 0) << "only a zip name with a stem is taken for an archive";
+        const auto dialogs = TakeCaughtDialogs();
+        if (c.message) {
+            ASSERT_EQ(dialogs.size(), 1u) << testing::PrintToString(path);
+            EXPECT_EQ(dialogs[0].text, L"zip open fail");
+            EXPECT_EQ(dialogs[0].caption, L"Quillet");
+        } else {
+            EXPECT_TRUE(dialogs.empty()) << testing::PrintToString(path);
+        }
+        EXPECT_EQ(viewer->TurnPage(1), 0);
+        EXPECT_EQ(viewer->TurnPage(-1), 0);
+        EXPECT_EQ(theReader.currentPage, 0);
+    }
+}
+
+TEST_F(Pictures, EachFormatDecodesByTheTypeOfItsName)
+{
+    CViewerPicture* viewer = Open(Fixture(L"formats\\1.png"), 1);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_NE(backBuffer.dc, nullptr);
+    // The metafiles are one inch by half an inch.
+    const int inch = GetDeviceCaps(backBuffer.dc, LOGPIXELSX);
+    const int halfInch = MulDiv(1270, GetDeviceCaps(backBuffer.dc, LOGPIXELSY), 2540);
+    struct Case { const wchar_t* name; int width, height; Rgb left, right; } cases[] = {
+        {L"1.png", 32, 16, kRed, kBlue},
+        {L"2.jpg", 32, 16, kGreen, kMagenta},
+        {L"3.gif", 32, 16, kBlue, kYellow},
+        {L"4.bmp", 32, 16, kYellow, kCyan},
+        {L"5.wmf", inch, halfInch, kMagenta, kMagenta},
+        {L"6.emf", inch, halfInch, kCyan, kCyan},
+        {L"7-alpha-png-named.jpg", -1, -1, {}, {}},
+        {L"7-alpha.png", 32, 16, kHalfRed, kHalfRed},
+        {L"8-jpeg-named.png", 32, 16, kGreen, kGreen},
+        {L"9-empty.png", 0, 0, {}, {}},
+        {L"9-garbage.jpg", 0, 0, {}, {}},
+        {L"9-huge.emf", 0, 0, {}, {}},        // more pixels than the process can hold
+    };
+    ASSERT_EQ(viewer->PageCount(), static_cast<int>(sizeof cases / sizeof cases[0]));
+    for (int i = 0; i < viewer->PageCount(); ++i) {
+        const Case& c = cases[i];
+        ASSERT_EQ(viewer->Entry(i).name, c.name);
+        CMem bytes;
+        LoadPictureBytes(*viewer, i, bytes);
+        CDIB picture;
+        DecodePicture(bytes, viewer->Entry(i).type, theReader.window, picture);
+        if (c.width < 0) {
+            // The OLE loader, not GDI+: Windows' loader takes no PNG and leaves no bitmap, Wine's
+            // draws the colour without blending it over the surface.
+            EXPECT_TRUE(!picture.bits || !Near(PixelOf(picture, 16, 8), kHalfRed))
+                << "a PNG under a jpg name went to GDI+";
+            continue;
+        }
+        if (c.width == 0) {
+            EXPECT_EQ(picture.bits, nullptr) << testing::PrintToString(std::wstring(c.name));
+            continue;
+        }
+        ASSERT_NE(picture.bits, nullptr) << testing::PrintToString(std::wstring(c.name));
+        EXPECT_EQ(picture.width, c.width) << testing::PrintToString(std::wstring(c.name));
+        EXPECT_EQ(picture.height, c.height) << testing::PrintToString(std::wstring(c.name));
+        EXPECT_TRUE(Near(PixelOf(picture, c.width / 4, c.height / 2), c.left)) << testing::PrintToString(std::wstring(c.name));
+        EXPECT_TRUE(Near(PixelOf(picture, 3 * c.width / 4, c.height / 2), c.right)) << testing::PrintToString(std::wstring(c.name));
+    }
+}
+
+TEST(PictureBytes, WholeFileReusesALargeEnoughBuffer)
+{
+    CMem bytes;
+    ASSERT_TRUE(bytes.Allocate(4096));
+    const uint8_t* buffer = bytes.data;
+    EXPECT_EQ(ReadWholeFile(Fixture(L"folder\\notes.txt"), bytes), 1);
+    EXPECT_EQ(bytes.data, buffer);
+    EXPECT_EQ(bytes.size, 15u);
+    EXPECT_EQ(bytes.capacity, 4096u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.data), bytes.size), "not a picture\r\n");
+
+    EXPECT_EQ(ReadWholeFile(Fixture(L"folder\\missing.png"), bytes), 0);
+    EXPECT_EQ(bytes.data, buffer) << "a file that cannot be opened leaves the buffer as it was";
+    EXPECT_EQ(bytes.size, 15u);
+
+    CMem small;
+    ASSERT_TRUE(small.Allocate(15));
+    EXPECT_EQ(ReadWholeFile(Fixture(L"folder\\notes.txt"), small), 1);
+    EXPECT_EQ(small.capacity, 15u) << "a buffer exactly the file's size is made anew at that size";
+    EXPECT_EQ(small.size, 15u);
+}
+
+TEST_F(Pictures, WidePictureIsSplitAcrossTheWindowInSinglePageMode)
+{
+    ASSERT_NE(Open(Fixture(L"fit\\wide.png"), 0), nullptr);
+    EXPECT_EQ(leftPage.width, 400);
+    EXPECT_EQ(leftPage.height, 400);
+    EXPECT_EQ(rightPage.width, 400);
+    EXPECT_EQ(rightPage.height, 400);
+    EXPECT_TRUE(BackBufferAt(400, 50, kBlack));
+    EXPECT_TRUE(BackBufferAt(400, 550, kBlack));
+    EXPECT_TRUE(BackBufferAt(2, 101, kRed));
+    EXPECT_TRUE(BackBufferAt(397, 300, kRed));
+    EXPECT_TRUE(BackBufferAt(403, 300, kBlue));
+    EXPECT_TRUE(BackBufferAt(797, 498, kBlue));
+    EXPECT_EQ(Title(), L"Quillet - wide.png [1 / 1] =>  \"wide.png\"");
+}
+
+TEST_F(Pictures, TallPictureStandsAtTheCentreInTwoPageMode)
+{
+    ResizeClient(theReader.window, 1000, 600);
+    ASSERT_NE(Open(Fixture(L"tall\\tall.png"), 1), nullptr);
+    EXPECT_EQ(leftPage.width, 300);
+    EXPECT_EQ(leftPage.height, 600);
+    EXPECT_EQ(rightPage.width, 500) << "the slot after the last picture is a white half";
+    EXPECT_TRUE(BackBufferAt(195, 300, kBlack));
+    EXPECT_TRUE(BackBufferAt(205, 300, kGreen));
+    EXPECT_TRUE(BackBufferAt(495, 300, kYellow));
+    EXPECT_TRUE(BackBufferAt(505, 300, kWhite));
+    EXPECT_TRUE(BackBufferAt(995, 5, kWhite));
+}
+
+TEST_F(Pictures, TwoPageModeTurnsBySpreadsAndEndsWithAWhiteHalf)
+{
+    CViewerPicture* viewer = Open(Fixture(L"five.zip"), 1);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(Title(), L"Quillet - five.zip [1 / 5] =>  \"p1.png\"  \"p2.png\"");
+    EXPECT_TRUE(BackBufferAt(200, 300, kRed));
+    EXPECT_TRUE(BackBufferAt(600, 300, kGreen));
+
+    EXPECT_EQ(viewer->TurnPage(-1), 0) << "before the first spread";
+    EXPECT_EQ(viewer->TurnPage(1), 1);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(viewer->turnForward, 1);
+    EXPECT_EQ(oldLeftPage.bitsPerPixel, 16) << "the spread left behind is kept for the fold";
+    EXPECT_EQ(oldLeftPage.width, leftPage.width);
+    Repaint();
+    EXPECT_EQ(Title(), L"Quillet - five.zip [3 / 5] =>  \"p3.png\"  \"p4.png\"");
+
+    EXPECT_EQ(viewer->GoToPage(4), 1);
+    Repaint();
+    EXPECT_EQ(Title(), L"Quillet - five.zip [5 / 5] =>  \"p5.png\"");
+    EXPECT_TRUE(BackBufferAt(200, 300, kMagenta));
+    EXPECT_TRUE(BackBufferAt(600, 300, kWhite));
+    EXPECT_EQ(viewer->TurnPage(1), 0) << "after the last spread";
+    EXPECT_EQ(viewer->GoToPage(5), 0) << "beyond the list";
+    EXPECT_EQ(theReader.currentPage, 4);
+    EXPECT_EQ(viewer->TurnPage(-1), 1);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(viewer->turnForward, 0);
+    EXPECT_EQ(viewer->GoToPage(3), 0) << "page index 3 is on the spread shown";
+    EXPECT_EQ(viewer->GoToPage(1), 1);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(theReader.twoPage, 1);
+
+    theReader.twoPage = 0;
+    EXPECT_EQ(viewer->TurnPage(1), 1);
+    EXPECT_EQ(theReader.currentPage, 1) << "single-page mode turns by one picture";
+    EXPECT_EQ(viewer->GoToPage(1), 0);
+}
+
+TEST_F(Pictures, EmptyListShowsWhiteHalvesInBothModes)
+{
+    for (int twoPage : {1, 0}) {
+        ASSERT_NE(Open(Fixture(L"five.zip"), twoPage), nullptr);
+        ASSERT_NE(Open(L"Z:\\no\\such\\folder\\page.png", twoPage), nullptr);
+        EXPECT_EQ(Title(), L"Quillet - page.png [1 / 0] =>");
+        EXPECT_EQ(leftPage.width, 400) << twoPage;
+        EXPECT_EQ(rightPage.height, 600) << twoPage;
+        EXPECT_TRUE(BackBufferAt(200, 300, kWhite)) << twoPage;
+        EXPECT_TRUE(BackBufferAt(600, 300, kWhite)) << twoPage;
+    }
+}
+
+TEST_F(Pictures, DamagedAndOversizedEntriesShowBlackBesideTheirNeighbours)
+{
+    CViewerPicture* viewer = Open(Fixture(L"damaged.zip"), 1);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->PageCount(), 5);
+    EXPECT_EQ(viewer->Entry(3).size, 0xC0000000u);
+    EXPECT_EQ(Title(), L"Quillet - damaged.zip [1 / 5] =>  \"1.png\"  \"2.png\"") << "a damaged entry keeps its name";
+    EXPECT_TRUE(BackBufferAt(200, 300, kRed));
+    EXPECT_EQ(rightPage.bits, nullptr);
+    EXPECT_TRUE(BackBufferAt(600, 300, kBlack)) << "checksum mismatch";
+
+    EXPECT_EQ(viewer->GoToPage(2), 1);
+    Repaint();
+    EXPECT_TRUE(BackBufferAt(200, 300, kBlue));
+    EXPECT_TRUE(BackBufferAt(600, 300, kBlack)) << "three gigabytes cannot be had";
+
+    theReader.twoPage = 0;
+    EXPECT_EQ(viewer->GoToPage(1), 1);
+    Repaint();
+    EXPECT_TRUE(BackBufferAt(200, 300, kBlack));
+    EXPECT_TRUE(BackBufferAt(600, 300, kBlack));
+    EXPECT_EQ(viewer->GoToPage(4), 1);
+    Repaint();
+    EXPECT_TRUE(BackBufferAt(400, 300, kMagenta));
+}
+
+TEST_F(Pictures, FolderPictureDeletedAfterListingShowsBlack)
+{
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"quillet-deleted\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    EmptyFolder(folder);
+    const wchar_t* copies[][2] = {{L"A.jpg", L"1.jpg"}, {L"a.JPG", L"2.jpg"}, {L"b.png", L"3.png"}};
+    for (const auto& copy : copies)
+        ASSERT_TRUE(CopyFileW(Fixture(std::wstring(L"folder\\") + copy[0]).c_str(), (folder + copy[1]).c_str(), FALSE));
+
+    theReader.twoPage = 0;
+    OpenDocument((folder + L"3.png").c_str());
+    CreateViewer();
+    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->PageCount(), 3);
+    ASSERT_TRUE(DeleteFileW((folder + L"2.jpg").c_str()));
+    PumpMessages();
+    EXPECT_TRUE(BackBufferAt(400, 300, kGreen));
+    EXPECT_EQ(viewer->TurnPage(1), 1);
+    Repaint();
+    EXPECT_EQ(Title(), L"Quillet - 3.png [2 / 3] =>  \"2.jpg\"");
+    EXPECT_TRUE(BackBufferAt(400, 300, kBlack));
+    EXPECT_EQ(viewer->TurnPage(1), 1);
+    Repaint();
+    EXPECT_TRUE(BackBufferAt(400, 300, kRed));
+
+    EmptyFolder(folder);
+    RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(Pictures, ViewerOperationsOfAPictureDocument)
+{
+    CViewerPicture* viewer = Open(Fixture(L"five.zip"), 1);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->needsRender, 0);
+    EXPECT_EQ(viewer->Find(L"anything"), 1);
+    EXPECT_EQ(viewer->GoToPosition(5), 0);
+    EXPECT_EQ(viewer->GetPosition(), 0);
+    EXPECT_EQ(viewer->IsPictureViewer(), 1);
+    EXPECT_EQ(theReader.currentPage, 0);
+    viewer->Refresh();
+    EXPECT_EQ(viewer->needsRender, 1);
+    PumpMessages();
+    EXPECT_EQ(viewer->needsRender, 0) << "the refresh invalidated the window";
+
+    theReader.documentKind = 0;
+    CreateViewer();
+    EXPECT_EQ(theReader.viewer, viewer) << "nothing is replaced without a new document";
+    theReader.documentKind = 1;
+}

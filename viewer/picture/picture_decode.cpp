@@ -1,0 +1,127 @@
+#include "viewer/picture/picture_decode.h"
+
+#include <gdiplus.h>
+
+#include <cstring>
+
+#include "reader/reader.h"
+#include "viewer/picture/picture_load.h"
+
+namespace gp = Gdiplus::DllExports;
+
+namespace {
+
+// The largest bitmap a 32-bit process is asked to hold; CDIB counts its bytes in 32 bits.
+constexpr uint64_t kLargestBitmapBytes = 0x7FFFFFFF;
+
+bool CreatePictureSurface(CDIB& surface, HWND window, long long width, long long height)
+{
+    if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 > kLargestBitmapBytes)
+        return false;
+    return surface.Create(window, static_cast<int>(width), static_cast<int>(height), 32);
+}
+
+// A stream over a movable global copy of the bytes; the stream frees the copy when released.
+IStream* StreamOverCopy(const uint8_t* bytes, uint32_t count)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, count);
+    if (!block) return nullptr;
+    void* place = GlobalLock(block);
+    if (!place) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(place, bytes, count);
+    GlobalUnlock(block);
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    return stream;
+}
+
+void DecodeWithGdiplus(const CMem& bytes, HWND window, CDIB& surface)
+{
+    IStream* stream = StreamOverCopy(bytes.data, bytes.size);
+    if (!stream) return;
+    Gdiplus::GpImage* image = nullptr;
+    if (gp::GdipLoadImageFromStream(stream, &image) != Gdiplus::Ok) {
+        stream->Release();
+        return;
+    }
+    UINT width = 0, height = 0;
+    gp::GdipGetImageWidth(image, &width);
+    gp::GdipGetImageHeight(image, &height);
+    if (CreatePictureSurface(surface, window, width, height)) {
+        Gdiplus::GpGraphics* graphics = nullptr;
+        if (gp::GdipCreateFromHDC(surface.dc, &graphics) == Gdiplus::Ok) {
+            gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width), static_cast<INT>(height));
+            gp::GdipDeleteGraphics(graphics);
+        }
+    }
+    stream->Release();
+    gp::GdipDisposeImage(image);
+}
+
+void DecodeWithOle(const CMem& bytes, HWND window, CDIB& surface)
+{
+    IPicture* picture = LoadOlePicture(bytes.data, bytes.size);
+    if (!picture) return;
+    const SIZE size = OlePictureSize(picture, backBuffer.dc);
+    if (CreatePictureSurface(surface, window, size.cx, size.cy))
+        RenderOlePicture(picture, surface.dc, surface.width, surface.height);
+    picture->Release();
+}
+
+SIZE HimetricSize(IPicture* picture)
+{
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    if (FAILED(picture->get_Width(&width))) width = 0;
+    if (FAILED(picture->get_Height(&height))) height = 0;
+    return {width, height};
+}
+
+SIZE PixelsOf(SIZE himetric, HDC dc)
+{
+    return {MulDiv(himetric.cx, GetDeviceCaps(dc, LOGPIXELSX), 2540), MulDiv(himetric.cy, GetDeviceCaps(dc, LOGPIXELSY), 2540)};
+}
+
+}  // namespace
+
+void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface)
+{
+    if (!bytes.data || bytes.size == 0) return;
+    if (type == 2) DecodeWithGdiplus(bytes, window, surface);
+    else DecodeWithOle(bytes, window, surface);
+}
+
+IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count)
+{
+    IStream* stream = StreamOverCopy(bytes, count);
+    if (!stream) return nullptr;
+    IPicture* picture = nullptr;
+    const HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(count), FALSE, IID_IPicture,
+                                          reinterpret_cast<void**>(&picture));
+    stream->Release();
+    if (SUCCEEDED(loaded)) return picture;
+    if (picture) picture->Release();
+    return nullptr;
+}
+
+SIZE OlePictureSize(IPicture* picture, HDC dc)
+{
+    if (!picture) return {0, 0};
+    return PixelsOf(HimetricSize(picture), dc);
+}
+
+void RenderOlePicture(IPicture* picture, HDC dc, int width, int height)
+{
+    const SIZE himetric = HimetricSize(picture);
+    const SIZE pixels = PixelsOf(himetric, dc);
+    const LONG targetWidth = width > 0 ? width : pixels.cx;
+    const LONG targetHeight = height > 0 ? height : pixels.cy;
+    const RECT bounds{0, 0, targetWidth, targetHeight};
+    picture->Render(dc, 0, 0, targetWidth, targetHeight, 0, himetric.cy, himetric.cx, -himetric.cy, &bounds);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <windows.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstdint>
+
+#include "surface/dib.h"
+
+class CMem;
+
+// Decodes the bytes by the picture type (2 through GDI+, the others through the OLE loader) into
+// surface at the picture's own size, 32 bits per pixel; surface holds no bitmap when the bytes
+// are missing or rejected, or the picture is too large to hold.
+void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface);
+
+// The OLE picture in the bytes, or null; the caller releases it.
+IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count);
+
+// The picture's size in pixels at the resolution of dc; 0 by 0 without a picture.
+SIZE OlePictureSize(IPicture* picture, HDC dc);
+
+// Draws the whole picture upright into the rectangle from (0, 0) of width by height, or of its
+// own pixel size at dc's resolution where those are not positive.
+void RenderOlePicture(IPicture* picture, HDC dc, int width, int height);

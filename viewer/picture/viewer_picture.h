@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/unzipper.h"
+#include "viewer/viewer.h"
+
+// One picture of the list: for a folder its bare file name and size 0, for an archive its full
+// entry name and listed uncompressed size.
+struct PictureEntry {
+    std::wstring name;
+    uint32_t size = 0;
+    uint8_t type = 0;
+};
+
+// The picture type of a name by its last three characters (A-Z without case): 1 jpg, 2 png,
+// 3 gif, 4 bmp, 5 wmf, 6 emf; 0 for anything else, also for names shorter than three.
+uint8_t PictureTypeOf(const std::wstring& name);
+
+// Whole-string conversions through the system ANSI code page; what the code page cannot
+// represent becomes its default character.
+std::wstring AnsiToWide(const std::string& text);
+std::string WideToAnsi(const std::wstring& text);
+
+// Shows the pictures of a zip archive, or of the folder of an opened picture, in code-unit
+// name order: one picture split over both halves, or two side by side in two-page mode.
+class CViewerPicture : public CViewer {
+public:
+    explicit CViewerPicture(CReader* owner);
+    ~CViewerPicture() override = default;
+
+    void Draw(RECT client, HDC dc) override;
+    int TurnPage(int delta) override;
+    int GoToPage(int page) override;
+    int Find(std::wstring text) override;
+    void Refresh() override;
+    int GetPosition() override;
+    int IsPictureViewer() override;
+
+    int PageCount() const { return static_cast<int>(pictures.size()); }
+    const PictureEntry& Entry(int index) const { return pictures[static_cast<size_t>(index)]; }
+
+    // Reads, decodes and fits the pictures of the current page or spread into leftPage and
+    // rightPage and writes the title; client is the window's client area.
+    void RenderPages(RECT client);
+
+    int needsRender = 1;
+    int turnForward = 1;
+    int fromArchive = 0;
+    Unzipper unzipper;
+    std::wstring folder;
+    std::vector<PictureEntry> pictures;
+
+private:
+    // Fills pictures from the opened archive or folder while newDocument is set.
+    void BuildPictureList();
+    void ListArchive();
+    void ListFolder();
+};
