@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/document_dialogs.h"
 #include "app/full_screen.h"
+#include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
 #include "res/resource.h"
@@ -87,7 +88,13 @@ void RunMenuCommand(UINT command)
     case kCmdFullScreen: ToggleFullScreen(); break;
     case kCmdFont: ChooseAndStoreFont(); break;
     case kCmdAbout: ShowDialog(IDD_ABOUT, AboutDialogProc); break;
-    default: break;
+    case kCmdLastPosition: GoToBookmark(0); break;
+    default:
+        if (command >= kCmdSaveBookmark1 && command < kCmdSaveBookmark1 + 4)
+            SaveBookmark(static_cast<int>(command - kCmdSaveBookmark1) + 1);
+        else if (command >= kCmdGoBookmark1 && command < kCmdGoBookmark1 + 4)
+            GoToBookmark(static_cast<int>(command - kCmdGoBookmark1) + 1);
+        break;
     }
 }
 
@@ -95,6 +102,7 @@ void OnRightButtonUp(LPARAM lParam)
 {
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ClientToScreen(theReader.window, &point);
+    LoadBookmarks();  // the labels show what the registry holds now
     HMENU menu = BuildContextMenu();
     const UINT command = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD, point.x, point.y, 0, theReader.window, nullptr));

@@ -3,6 +3,7 @@
 #include <gdiplus.h>
 
 #include "app/app_globals.h"
+#include "reader/bookmarks.h"
 #include "reader/reader.h"
 #include "res/resource.h"
 
@@ -54,6 +55,7 @@ int RunMessageLoop(HACCEL accelerators)
 
 void ShutDownReader()
 {
+    SaveBookmark(0);  // the last position
     CReader& r = theReader;
     if (r.textFont) {
         DeleteObject(r.textFont);

@@ -1,0 +1,146 @@
+#include "reader/bookmarks.h"
+
+#include <cerrno>
+#include <climits>
+#include <cwchar>
+
+#include "reader/navigation.h"
+#include "reader/open_document.h"
+#include "reader/paint.h"
+#include "reader/settings.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// Scans the number at the start of text as "%d" does: blanks skipped, an optional sign, digits.
+// A text that does not start with a number, or one beyond the int range, leaves value as it was.
+void ScanNumber(const std::wstring& text, int* value)
+{
+    const wchar_t* start = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long scanned = std::wcstoll(start, &end, 10);
+    if (end == start || errno == ERANGE || scanned < INT_MIN || scanned > INT_MAX) return;
+    *value = static_cast<int>(scanned);
+}
+
+// A whole field as "%d" writes an int: an optional minus and digits, nothing else.
+bool IsWrittenNumber(const std::wstring& field)
+{
+    const size_t digits = !field.empty() && field[0] == L'-' ? 1 : 0;
+    if (field.size() == digits || field.size() > digits + 10) return false;
+    for (size_t i = digits; i < field.size(); ++i)
+        if (field[i] < L'0' || field[i] > L'9') return false;
+    const long long scanned = std::wcstoll(field.c_str(), nullptr, 10);
+    return scanned >= INT_MIN && scanned <= INT_MAX;
+}
+
+// The text this program writes, "%d;%s;%d;%d": the path is everything between the first ";"
+// and the one before the last, so a path holding ";" comes back whole.
+bool ParseWrittenShape(const std::wstring& text, BookmarkRecord* record)
+{
+    const size_t first = text.find(L';');
+    const size_t last = text.rfind(L';');
+    if (first == std::wstring::npos || last == first) return false;
+    const size_t beforeLast = text.rfind(L';', last - 1);
+    if (beforeLast == first) return false;
+    const std::wstring kind = text.substr(0, first);
+    const std::wstring page = text.substr(beforeLast + 1, last - beforeLast - 1);
+    const std::wstring position = text.substr(last + 1);
+    if (!IsWrittenNumber(kind) || !IsWrittenNumber(page) || !IsWrittenNumber(position)) return false;
+    int number = 0;
+    ScanNumber(kind, &number);
+    record->kind = static_cast<unsigned char>(number);
+    record->path = text.substr(first + 1, beforeLast - first - 1);
+    ScanNumber(page, &record->page);
+    ScanNumber(position, &record->position);
+    return true;
+}
+
+// Takes the part of rest before its first ";" and leaves rest after it; false when there is none.
+bool TakeField(std::wstring* rest, std::wstring* field)
+{
+    const size_t semicolon = rest->find(L';');
+    if (semicolon == std::wstring::npos) return false;
+    *field = rest->substr(0, semicolon);
+    rest->erase(0, semicolon + 1);
+    return true;
+}
+
+// Any other text: each field is cut at the next ";" from the left; a missing ";" skips the field.
+void ParseFromTheLeft(const std::wstring& text, BookmarkRecord* record)
+{
+    std::wstring rest = text;
+    std::wstring field;
+    int kind = 0;
+    if (TakeField(&rest, &field)) ScanNumber(field, &kind);
+    record->kind = static_cast<unsigned char>(kind);
+    if (TakeField(&rest, &field)) record->path = field;
+    if (TakeField(&rest, &field)) ScanNumber(field, &record->page);
+    ScanNumber(rest, &record->position);
+}
+
+}  // namespace
+
+std::wstring BookmarkValueName(int slot)
+{
+    wchar_t name[16];
+    swprintf(name, 16, L"N_BM%02d", slot);
+    return name;
+}
+
+std::wstring BookmarkLabel(const std::wstring& path, int page)
+{
+    const size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring::npos) return L"Empty";
+    return path.substr(slash + 1) + L" -> Pg(" + std::to_wstring(static_cast<long long>(page) + 1) + L")";
+}
+
+BookmarkRecord ParseBookmark(const std::wstring& text)
+{
+    BookmarkRecord record;
+    if (!ParseWrittenShape(text, &record)) ParseFromTheLeft(text, &record);
+    record.label = BookmarkLabel(record.path, record.page);
+    return record;
+}
+
+void LoadBookmarks()
+{
+    for (int slot = 0; slot < kBookmarkSlots; ++slot) {
+        BookmarkRecord& record = theReader.bookmarks[slot];
+        record.path.clear();
+        record.label = L"Empty";
+        wchar_t buffer[512];
+        DWORD size = sizeof buffer;
+        if (!ReadSetting(kSettingsKey, BookmarkValueName(slot).c_str(), &size, buffer)) continue;
+        record = ParseBookmark(SettingText(buffer, size, sizeof buffer));
+    }
+}
+
+void SaveBookmark(int slot)
+{
+    const CReader& r = theReader;
+    if (r.documentPath.empty()) return;
+    const int position = r.viewer ? r.viewer->GetPosition() : 0;
+    wchar_t text[512];
+    // A text cut to fit the buffer would name another file: such a place is not stored.
+    if (swprintf(text, 512, L"%d;%ls;%d;%d", r.documentKind, r.documentPath.c_str(), r.currentPage, position) < 0)
+        return;
+    WriteSetting(kSettingsKey, text, BookmarkValueName(slot).c_str());
+}
+
+void GoToBookmark(int slot)
+{
+    CReader& r = theReader;
+    const BookmarkRecord record = r.bookmarks[slot];
+    if (record.path.empty()) return;
+    OpenDocument(record.path.c_str());
+    CreateViewer();
+    // A document that no longer opens leaves the one shown, and its place means nothing there.
+    if (r.documentPath != record.path || !r.viewer) return;
+    if (!r.viewer->IsPictureViewer()) {
+        GoToPositionWithSound(record.position);
+        return;
+    }
+    if (r.viewer->GoToPage(record.page)) StartTurnEffect();
+}

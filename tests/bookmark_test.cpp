@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/context_menu.h"
+#include "app/main_window.h"
+#include "reader/bookmarks.h"
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "reader/settings.h"
+#include "reader/text_font.h"
+#include "tests/support/test_window.h"
+#include "viewer/text/viewer_text.h"
+
+namespace {
+
+std::wstring TempFolder()
+{
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, path);
+    std::wstring folder = std::wstring(path) + L"quillet-bookmark-test";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+// A book of short source lines, one display line each, in a folder below the temporary one.
+std::wstring WriteBook(const std::wstring& folder, const std::wstring& name, int lines)
+{
+    const std::wstring directory = TempFolder() + L"\\" + folder;
+    CreateDirectoryW(directory.c_str(), nullptr);
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\r\n";
+    const std::wstring path = directory + L"\\" + name;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return path;
+}
+
+// count 2 by 2 pixel 24-bit bitmaps p00.bmp, p01.bmp, ... in a folder; gives the first one's path.
+std::wstring WritePictures(const std::wstring& folder, int count)
+{
+    const std::wstring directory = TempFolder() + L"\\" + folder;
+    CreateDirectoryW(directory.c_str(), nullptr);
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    const DWORD pixelBytes = 2 * 8;  // two rows of 6 bytes, each padded to 8
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    info.biSize = sizeof info;
+    info.biWidth = info.biHeight = 2;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    bytes.append(pixelBytes, '\x80');
+    for (int i = 0; i < count; ++i) {
+        wchar_t name[16];
+        swprintf(name, 16, L"\\p%02d.bmp", i);
+        HANDLE picture = CreateFileW((directory + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(picture, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(picture);
+    }
+    return directory + L"\\p00.bmp";
+}
+
+void StoreRaw(const std::wstring& name, DWORD type, const void* data, DWORD bytes)
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
+    RegCloseKey(key);
+}
+
+// The stored text of a value exactly as the registry holds it, its terminating zero left off;
+// "(none)" when it is missing.
+std::wstring StoredText(const std::wstring& name)
+{
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return L"(none)";
+    wchar_t buffer[1024] = L"";
+    DWORD type = 0, bytes = sizeof buffer;
+    const LONG result = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) return L"(none)";
+    std::wstring text(buffer, bytes / sizeof(wchar_t));
+    if (!text.empty() && text.back() == L'\0') text.pop_back();
+    return text;
+}
+
+std::wstring MenuText(HMENU menu, UINT command)
+{
+    wchar_t text[256] = L"";
+    GetMenuStringW(menu, command, text, 256, MF_BYCOMMAND);
+    return text;
+}
+
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+
+void Open(const std::wstring& path, HWND window)
+{
+    OpenDocument(path.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    ASSERT_EQ(theReader.documentPath, path);
+    ASSERT_EQ(theReader.newDocument, 0);
+}
+
+void QuietAnimation()
+{
+    theReader.animating = false;
+    theReader.turnProgress = 1.0f;
+}
+
+std::wstring PlaceText(const std::wstring& path, int page, int position)
+{
+    return L"0;" + path + L";" + std::to_wstring(page) + L";" + std::to_wstring(position);
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+}  // namespace
+
+TEST(BookmarkValue, ParsesTheStoredTextAndLabelsIt)
+{
+    struct Case {
+        const wchar_t* name; std::wstring text;
+        int kind; std::wstring path; int page, position; std::wstring label;
+    } cases[] = {
+        {L"a text place", L"0;C:\\books\\novel.txt;12;812", 0, L"C:\\books\\novel.txt", 12, 812, L"novel.txt -> Pg(13)"},
+        {L"a picture place", L"1;C:\\comics\\vol1.zip;6;0", 1, L"C:\\comics\\vol1.zip", 6, 0, L"vol1.zip -> Pg(7)"},
+        {L"';' in the file name", L"0;C:\\books\\one;two.txt;3;40", 0, L"C:\\books\\one;two.txt", 3, 40,
+         L"one;two.txt -> Pg(4)"},
+        {L"';' in folders and name", L"1;C:\\a;1;2\\b;c\\v;9.zip;8;0", 1, L"C:\\a;1;2\\b;c\\v;9.zip", 8, 0,
+         L"v;9.zip -> Pg(9)"},
+        {L"other shapes are cut at the first ';'", L"0;C:\\a;b.txt;12;812x", 0, L"C:\\a", 0, 12, L"a -> Pg(1)"},
+        {L"no kind field number", L"x;C:\\a;b.txt;1;2", 0, L"C:\\a", 0, 1, L"a -> Pg(1)"},
+        {L"empty text", L"", 0, L"", 0, 0, L"Empty"},
+        {L"kind only", L"1;", 1, L"", 0, 0, L"Empty"},
+        {L"no page field", L"0;C:\\x\\y.txt;5", 0, L"C:\\x\\y.txt", 0, 5, L"y.txt -> Pg(1)"},
+        {L"no semicolon", L"42", 0, L"", 0, 42, L"Empty"},
+        {L"unscannable numbers are 0", L"k;C:\\x\\y.txt;p;q", 0, L"C:\\x\\y.txt", 0, 0, L"y.txt -> Pg(1)"},
+        {L"leading blanks and signs", L" 1;C:\\x\\y.txt; +4;-7", 1, L"C:\\x\\y.txt", 4, -7, L"y.txt -> Pg(5)"},
+        {L"numbers followed by text", L"0;C:\\x\\y.txt;4th;77 lines", 0, L"C:\\x\\y.txt", 4, 77, L"y.txt -> Pg(5)"},
+        {L"kind keeps its low 8 bits", L"257;C:\\x\\y.txt;0;0", 1, L"C:\\x\\y.txt", 0, 0, L"y.txt -> Pg(1)"},
+        {L"numbers beyond int are 0", L"0;C:\\x\\y.txt;99999999999;5", 0, L"C:\\x\\y.txt", 0, 5, L"y.txt -> Pg(1)"},
+        {L"no backslash keeps the path", L"0;novel.txt;2;9", 0, L"novel.txt", 2, 9, L"Empty"},
+        {L"empty path", L"0;;2;9", 0, L"", 2, 9, L"Empty"},
+        {L"Hangul name", L"0;C:\\책\\소설.txt;0;0", 0, L"C:\\책\\소설.txt", 0, 0, L"소설.txt -> Pg(1)"},
+        {L"largest page", L"0;C:\\x\\y.txt;2147483647;0", 0, L"C:\\x\\y.txt", 2147483647, 0,
+         L"y.txt -> Pg(2147483648)"},
+    };
+    for (const Case& c : cases) {
+        const BookmarkRecord record = ParseBookmark(c.text);
+        EXPECT_EQ(record.kind, c.kind) << c.name;
+        EXPECT_EQ(record.path, c.path) << c.name;
+        EXPECT_EQ(record.page, c.page) << c.name;
+        EXPECT_EQ(record.position, c.position) << c.name;
+        EXPECT_EQ(record.label, c.label) << c.name;
+    }
+    EXPECT_EQ(BookmarkValueName(0), L"N_BM00");
+    EXPECT_EQ(BookmarkValueName(4), L"N_BM04");
+}
+
+// These run in order on one window and one reader, as the program does.
+class Bookmarks : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        DeleteSettingsKey();
+        window = StartTestWindow();
+    }
+    static void TearDownTestSuite() { DeleteSettingsKey(); }
+    static HWND window;
+};
+HWND Bookmarks::window = nullptr;
+
+TEST_F(Bookmarks, ClosingBeforeAnyDocumentLeavesTheLastPosition)
+{
+    const std::wstring earlier = L"1;C:\\comics\\vol1.zip;6;0";
+    WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM00");
+    ShutDownReader();  // the reader has not started, so there are no fonts and no GDI+ to release
+    EXPECT_EQ(StoredText(L"N_BM00"), earlier);
+    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
+
+    StartTestReader();
+    ResizeClient(window, 1000, 700);  // 20-pixel font: L = 660 / 28 = 23 lines
+}
+
+TEST_F(Bookmarks, FirstRunShowsEmptySlots)
+{
+    DeleteSettingsKey();
+    LoadBookmarks();
+    HMENU menu = BuildContextMenu();
+    for (UINT command : {300u, 301u, 302u, 303u, 401u, 402u, 403u, 404u})
+        EXPECT_EQ(MenuText(menu, command), L"Empty") << command;
+    EXPECT_EQ(MenuText(menu, 400), L"최종 : Empty");
+    DestroyMenu(menu);
+}
+
+TEST_F(Bookmarks, StoredValuesAreReadWithinTheirTypeAndSize)
+{
+    const std::wstring head = L"0;C:\\b\\";
+    const std::wstring tail = L".txt;5;77";
+    auto text = [&](size_t characters) { return head + std::wstring(characters - head.size() - tail.size(), L'n') + tail; };
+    const std::wstring fits = text(511), tooLong = text(512);
+    const std::wstring fitsLabel = fits.substr(7, 511 - 7 - 5) + L" -> Pg(6)";
+    const DWORD number = 7;
+    struct Case {
+        const wchar_t* name; DWORD type; const void* data; DWORD bytes; std::wstring label; int position;
+    } cases[] = {
+        {L"1024 bytes with the zero", REG_SZ, fits.c_str(), 1024, fitsLabel, 77},
+        {L"1026 bytes", REG_SZ, tooLong.c_str(), 1026, L"Empty", 0},
+        {L"REG_EXPAND_SZ", REG_EXPAND_SZ, fits.c_str(), 1024, L"Empty", 0},
+        {L"REG_BINARY", REG_BINARY, fits.c_str(), 1024, L"Empty", 0},
+        {L"REG_DWORD", REG_DWORD, &number, sizeof number, L"Empty", 0},
+        {L"ends with its data", REG_SZ, L"0;C:\\a\\b.txt;5;789", 2 * 16, L"b.txt -> Pg(6)", 7},
+        {L"ends at its first zero", REG_SZ, L"0;C:\\a\\b.txt;5;7\0 9", 2 * 19, L"b.txt -> Pg(6)", 7},
+    };
+    for (const Case& c : cases) {
+        StoreRaw(L"N_BM01", c.type, c.data, c.bytes);
+        LoadBookmarks();
+        EXPECT_EQ(theReader.bookmarks[1].label, c.label) << c.name;
+        EXPECT_EQ(theReader.bookmarks[1].path.empty(), c.label == L"Empty") << c.name;
+        if (c.label != L"Empty") EXPECT_EQ(theReader.bookmarks[1].position, c.position) << c.name;
+    }
+
+    // 1024 bytes without a zero: the registry may count room for one and so refuse it as too
+    // large; when it is read, it is exactly its 512 characters.
+    const std::wstring unterminated = text(512);
+    StoreRaw(L"N_BM01", REG_SZ, unterminated.c_str(), 1024);
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD reported = 0;
+    RegQueryValueExW(key, L"N_BM01", nullptr, nullptr, nullptr, &reported);
+    RegCloseKey(key);
+    LoadBookmarks();
+    if (reported > 1024) EXPECT_EQ(theReader.bookmarks[1].label, L"Empty");
+    else EXPECT_EQ(theReader.bookmarks[1].position, 77);
+}
+
+TEST_F(Bookmarks, OpeningTheMenuReloadsTheSlots)
+{
+    DeleteSettingsKey();
+    LoadBookmarks();
+    WriteSetting(kSettingsKey, L"0;C:\\books\\late.txt;1;30", L"N_BM03");
+    EXPECT_EQ(theReader.bookmarks[3].label, L"Empty");
+    SetTimer(nullptr, 0, 100, CloseMenu);
+    SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    EXPECT_EQ(theReader.bookmarks[3].label, L"late.txt -> Pg(2)");
+    EXPECT_EQ(theReader.bookmarks[3].position, 30);
+}
+
+TEST_F(Bookmarks, SavedSlotShowsUnderBothMenus)
+{
+    DeleteSettingsKey();
+    const std::wstring book = WriteBook(L"plain", L"novel.txt", 600);
+    Open(book, window);
+    theReader.twoPage = 0;
+    ASSERT_EQ(theReader.viewer->GoToPage(12), 1);
+    const int position = theReader.viewer->GetPosition();
+    EXPECT_EQ(position, TextViewer()->lineEnds[12 * 23]);
+    RunMenuCommand(301);
+    EXPECT_EQ(StoredText(L"N_BM02"), PlaceText(book, 12, position));
+    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
+    EXPECT_EQ(theReader.bookmarks[2].label, L"Empty") << "the slots catch up at the next load";
+
+    LoadBookmarks();
+    HMENU menu = BuildContextMenu();
+    EXPECT_EQ(MenuText(menu, 301), L"novel.txt -> Pg(13)");
+    EXPECT_EQ(MenuText(menu, 402), L"novel.txt -> Pg(13)");
+    EXPECT_EQ(MenuText(menu, 300), L"Empty");
+    EXPECT_EQ(MenuText(menu, 400), L"최종 : Empty");
+    DestroyMenu(menu);
+}
+
+// The stored text position, not the stored page, finds the place under a larger font; a path
+// holding ";" opens as it was saved.
+TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
+{
+    DeleteSettingsKey();
+    theReader.twoPage = 0;
+    theReader.logFont.lfHeight = -10;  // lines of 16 pixels: 41 to a page
+    CreateTextFont();
+    const std::wstring book = WriteBook(L"old;new", L"one;two.txt", 900);
+    Open(book, window);
+    ASSERT_EQ(TextViewer()->LinesPerPage(), 41);
+    ASSERT_EQ(theReader.viewer->GoToPage(10), 1);
+    const int position = theReader.viewer->GetPosition();
+    RunMenuCommand(300);
+    EXPECT_EQ(StoredText(L"N_BM01"), PlaceText(book, 10, position));
+
+    Open(WriteBook(L"plain", L"other.txt", 50), window);
+    theReader.logFont.lfHeight = -30;  // lines of 40 pixels: 16 to a page
+    CreateTextFont();
+    LoadBookmarks();
+    EXPECT_EQ(theReader.bookmarks[1].path, book);
+    QuietAnimation();
+    RunMenuCommand(401);
+    EXPECT_EQ(theReader.documentPath, book);
+    EXPECT_EQ(theReader.fileName, L"one;two.txt");
+    ASSERT_EQ(TextViewer()->LinesPerPage(), 16);
+    EXPECT_EQ(theReader.currentPage, 410 / 16);
+    EXPECT_EQ(theReader.viewer->GetPosition(), TextViewer()->lineEnds[(410 / 16) * 16]);
+    EXPECT_TRUE(theReader.animating) << "the turn sound and the fold follow";
+    EXPECT_EQ(theReader.turnProgress, 0.0f);
+
+    theReader.twoPage = 1;
+    QuietAnimation();
+    RunMenuCommand(401);
+    EXPECT_EQ(theReader.currentPage, 24) << "two-page mode shows the spread holding the place";
+
+    theReader.logFont.lfHeight = -20;
+    CreateTextFont();
+}
+
+TEST_F(Bookmarks, FollowingTheFirstPageMakesNoSound)
+{
+    DeleteSettingsKey();
+    theReader.twoPage = 1;
+    const std::wstring book = WriteBook(L"plain", L"first.txt", 300);
+    Open(book, window);
+    RunMenuCommand(303);
+    ASSERT_EQ(theReader.viewer->GoToPage(4), 1);
+    LoadBookmarks();
+    QuietAnimation();
+    RunMenuCommand(404);
+    EXPECT_EQ(theReader.documentPath, book);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_FALSE(theReader.animating);
+    EXPECT_EQ(theReader.turnProgress, 1.0f);
+}
+
+TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
+{
+    DeleteSettingsKey();
+    theReader.twoPage = 0;
+    const std::wstring gone = WriteBook(L"plain", L"gone.txt", 300);
+    Open(gone, window);
+    ASSERT_EQ(theReader.viewer->GoToPage(5), 1);
+    RunMenuCommand(300);
+    const std::wstring locked = WriteBook(L"plain", L"locked.txt", 300);
+    Open(locked, window);
+    ASSERT_EQ(theReader.viewer->GoToPage(6), 1);
+    RunMenuCommand(301);
+    DeleteFileW(gone.c_str());
+
+    const std::wstring shown = WriteBook(L"plain", L"shown.txt", 300);
+    Open(shown, window);
+    ASSERT_EQ(theReader.viewer->GoToPage(3), 1);
+    LoadBookmarks();
+    QuietAnimation();
+    for (UINT command : {401u, 403u, 400u}) {  // a deleted file, an empty slot, no last position
+        RunMenuCommand(command);
+        EXPECT_EQ(theReader.documentPath, shown) << command;
+        EXPECT_EQ(theReader.currentPage, 3) << command;
+        EXPECT_FALSE(theReader.animating) << command;
+    }
+
+    // The document shown is the slot's own: its place is still found in the text in memory.
+    Open(locked, window);
+    HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    RunMenuCommand(402);
+    CloseHandle(holder);
+    EXPECT_EQ(theReader.currentPage, 6);
+    EXPECT_TRUE(theReader.animating);
+}
+
+TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
+{
+    DeleteSettingsKey();
+    const std::wstring first = WritePictures(L"pictures", 10);
+    theReader.twoPage = 0;
+    Open(first, window);
+    ASSERT_EQ(theReader.viewer->IsPictureViewer(), 1);
+    ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
+    RunMenuCommand(300);
+    EXPECT_EQ(StoredText(L"N_BM01"), L"1;" + first + L";7;0");
+
+    Open(WriteBook(L"plain", L"between.txt", 50), window);
+    LoadBookmarks();
+    EXPECT_EQ(theReader.bookmarks[1].label, L"p00.bmp -> Pg(8)");
+    theReader.twoPage = 1;
+    QuietAnimation();
+    RunMenuCommand(401);
+    EXPECT_EQ(theReader.documentPath, first);
+    ASSERT_EQ(theReader.viewer->IsPictureViewer(), 1);
+    EXPECT_EQ(theReader.currentPage, 6) << "the spread of pages 6 and 7";
+    EXPECT_TRUE(theReader.animating);
+    EXPECT_EQ(theReader.turnProgress, 0.0f);
+}
+
+// Last: the shutdown releases the fonts and GDI+.
+TEST_F(Bookmarks, ClosingWithADocumentStoresTheLastPosition)
+{
+    DeleteSettingsKey();
+    theReader.twoPage = 0;
+    const std::wstring book = WriteBook(L"plain", L"last.txt", 300);
+    Open(book, window);
+    ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
+    const int position = theReader.viewer->GetPosition();
+    ShutDownReader();
+    EXPECT_EQ(StoredText(L"N_BM00"), PlaceText(book, 7, position));
+    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
+    LoadBookmarks();
+    HMENU menu = BuildContextMenu();
+    EXPECT_EQ(MenuText(menu, 400), L"최종 : last.txt -> Pg(8)");
+    DestroyMenu(menu);
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Two bookmarks set through the context menu, kept in the registry over a restart and followed.
+
+  python3 tests/e2e/test_bookmarks.py path/to/quillet.exe [path/to/find_window.exe]
+"""
+import os
+import re
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+from test_reading import wait_for, write_book  # noqa: E402
+
+EXE = None
+
+BOOK = r"C:\books\novel.txt"
+# The context menu is driven by its keys: Down walks its items (separators are skipped), Right
+# opens a submenu on its first item.
+SAVE_MENU = ["Down"] * 6 + ["Right"]   # "New 책깔피 추가"
+GO_MENU = ["Down"] * 7 + ["Right"]     # "Go 책깔피"
+
+
+def title_page(wid):
+    """The 1-based page counter of the title and the page count, or None."""
+    m = re.fullmatch(r"Quillet - novel\.txt \[(\d+) / (\d+)\]", h.window_title(wid) or "")
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def choose(wid, keys):
+    """Opens the context menu with the right button and picks an item with keys."""
+    h.click(wid, 200, 200, button=3)
+    time.sleep(0.5)
+    for k in keys:
+        h.key(wid, k)
+        time.sleep(0.15)
+    h.key(wid, "Return")
+    time.sleep(0.3)
+
+
+def open_book(proc, wid):
+    h.click(wid, 200, 200, button=3)
+    time.sleep(0.5)
+    h.click(wid, 215, 209)  # "Open ...", the menu's first item, just below the pointer
+    dialog = wait_for(lambda: h.find_windows(pid=proc.pid, classname=None, name="Open"), 10,
+                      "the file dialog")[0]
+    time.sleep(0.5)
+    h._run_host(["xdotool", "type", "--window", str(dialog), "\\books\\novel.txt"])
+    time.sleep(0.3)
+    h.key(dialog, "Return")
+    return wait_for(lambda: title_page(wid), 10, "the book's title")
+
+
+def stored_places():
+    """The bookmark values as {name: (kind, path, page, position)}."""
+    tree = h.reg_export() or {}
+    places = {}
+    for name, value in tree.get("", {}).items():
+        if re.fullmatch(r"N_BM\d\d", name):
+            m = re.fullmatch(r"(\d+);(.*);(-?\d+);(-?\d+)", value)
+            places[name] = (int(m.group(1)), m.group(2), int(m.group(3)), int(m.group(4))) if m else value
+    return places
+
+
+class BookmarksTest(unittest.TestCase):
+    def test_two_bookmarks_survive_a_restart_and_are_followed(self):
+        h.reg_delete()
+        write_book(os.path.join(os.environ["WINEPREFIX"], "drive_c", "books"))
+
+        with h.start(EXE) as proc:
+            wid = h.wait_window(pid=proc.pid, proc=proc, timeout=15)
+            page, pages = open_book(proc, wid)
+            self.assertEqual(page, 1)
+            self.assertGreater(pages, 8, "the book fills more than four spreads")
+
+            h.key(wid, "Right")
+            wait_for(lambda: title_page(wid) == (3, pages), 5, "the second spread")
+            choose(wid, SAVE_MENU)                       # slot 1
+            wait_for(lambda: "N_BM01" in stored_places(), 5, "bookmark 1 in the registry")
+
+            h.key(wid, "Right")
+            wait_for(lambda: title_page(wid) == (5, pages), 5, "the third spread")
+            choose(wid, SAVE_MENU + ["Down"])            # slot 2
+            wait_for(lambda: "N_BM02" in stored_places(), 5, "bookmark 2 in the registry")
+
+            h.key(wid, "Right")
+            wait_for(lambda: title_page(wid) == (7, pages), 5, "the fourth spread")
+            h.key(wid, "alt+F4")
+            self.assertEqual(proc.wait(timeout=15), 0)
+
+        places = stored_places()
+        self.assertEqual(sorted(places), ["N_BM00", "N_BM01", "N_BM02"], places)
+        self.assertEqual(places["N_BM01"][:3], (0, BOOK, 2))
+        self.assertEqual(places["N_BM02"][:3], (0, BOOK, 4))
+        self.assertEqual(places["N_BM00"][:3], (0, BOOK, 6), "the last position is written at close")
+        positions = [places[n][3] for n in ("N_BM01", "N_BM02", "N_BM00")]
+        self.assertTrue(0 < positions[0] < positions[1] < positions[2], positions)
+
+        with h.start(EXE) as proc:
+            wid = h.wait_window(pid=proc.pid, proc=proc, timeout=15)
+            self.assertEqual(h.window_title(wid), "Quillet", "a start opens no document")
+            choose(wid, GO_MENU)                         # slot 1
+            wait_for(lambda: title_page(wid) == (3, pages), 10, "bookmark 1's spread")
+            choose(wid, GO_MENU + ["Down"] * 4)          # past slots 2 to 4 to "최종 : "
+            wait_for(lambda: title_page(wid) == (7, pages), 10, "the last position's spread")
+            choose(wid, GO_MENU + ["Down"])              # slot 2
+            wait_for(lambda: title_page(wid) == (5, pages), 10, "bookmark 2's spread")
+            h.key(wid, "alt+F4")
+            self.assertEqual(proc.wait(timeout=15), 0)
+
+        self.assertEqual(stored_places()["N_BM00"][:3], (0, BOOK, 4), "the place shown at the second close")
+
+
+if __name__ == "__main__":
+    sys.exit(h.run_tests(sys.modules[__name__]))
