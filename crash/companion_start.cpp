@@ -1,0 +1,29 @@
+#include "crash/companion_start.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cwchar>
+
+namespace {
+constexpr wchar_t kCompanionName[] = L"ZidaRevoda.exe";
+constexpr DWORD kPathSize = 1024;
+}  // namespace
+
+// By full path only: a bare name is searched for in the current directory first, and the Open
+// dialog moves that to wherever the user browsed, so a file of that name beside a book would run.
+void StartCompanion(const wchar_t* dumpPath)
+{
+    wchar_t path[kPathSize];
+    const DWORD length = GetModuleFileNameW(nullptr, path, kPathSize);
+    if (length == 0 || length >= kPathSize) return;
+    wchar_t* slash = wcsrchr(path, L'\\');
+    if (slash == nullptr) return;
+    const size_t folderLength = static_cast<size_t>(slash + 1 - path);
+    if (folderLength + wcslen(kCompanionName) >= kPathSize) return;
+    wcscpy(slash + 1, kCompanionName);
+
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    ShellExecuteW(nullptr, L"open", path, dumpPath, nullptr, SW_SHOW);
+}

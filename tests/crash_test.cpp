@@ -1,0 +1,368 @@
+// Runs a program that installs the crash filter and faults, each time in folders of its own, and
+// looks at what it left behind: the dump, the companion's command line, the failure message.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dbghelp.h>
+
+#include <cstring>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "companion/report.h"
+
+namespace {
+
+constexpr wchar_t kProgram[] = L"crash_test_target";
+constexpr wchar_t kCompanionRecord[] = L"companion-command-line.txt";
+constexpr DWORD kAccessViolation = 0xC0000005;
+
+std::wstring OwnFolder()
+{
+    wchar_t path[1024];
+    GetModuleFileNameW(nullptr, path, 1024);
+    return FolderOf(path);
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void DeleteTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) DeleteTree(folder + name + L"\\");
+            else DeleteFileW((folder + name).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+std::vector<std::wstring> DumpsIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*.dmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::wstring ReadUtf16File(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return L"";
+    std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
+    DWORD read = 0;
+    ReadFile(file, &text[0], static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
+    CloseHandle(file);
+    return text;
+}
+
+// The companion runs on its own after the crashed program ended, so its record is waited for.
+bool WaitForFile(const std::wstring& path, DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+        if (Exists(path)) return true;
+        Sleep(50);
+    }
+    return Exists(path);
+}
+
+// This process's environment with TMP and TEMP pointing at tempFolder.
+std::vector<wchar_t> EnvironmentWithTemp(const std::wstring& tempFolder)
+{
+    std::vector<wchar_t> block;
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
+        if (_wcsnicmp(entry, L"TMP=", 4) == 0 || _wcsnicmp(entry, L"TEMP=", 5) == 0) continue;
+        block.insert(block.end(), entry, entry + wcslen(entry) + 1);
+    }
+    FreeEnvironmentStringsW(strings);
+    for (const std::wstring& entry : {L"TMP=" + tempFolder, L"TEMP=" + tempFolder})
+        block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+    block.push_back(L'\0');
+    return block;
+}
+
+struct RunResult {
+    bool finished = false;
+    DWORD exitCode = 0;
+    DWORD mainThreadId = 0;
+};
+
+RunResult RunCrashing(const std::wstring& program, const std::wstring& arguments, const std::wstring& currentFolder,
+                      const std::wstring& tempFolder = L"", const std::function<void()>& whileSuspended = {})
+{
+    RunResult result;
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+    std::vector<wchar_t> environment;
+    if (!tempFolder.empty()) environment = EnvironmentWithTemp(tempFolder);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : environment.data(), currentFolder.c_str(), &startup, &process)) {
+        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+        return result;
+    }
+    result.mainThreadId = process.dwThreadId;
+    if (whileSuspended) whileSuspended();
+    ResumeThread(process.hThread);
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
+        result.finished = true;
+        GetExitCodeProcess(process.hProcess, &result.exitCode);
+    } else {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 10000);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+ULONGLONG Seconds(const SYSTEMTIME& time)
+{
+    FILETIME fileTime;
+    SystemTimeToFileTime(&time, &fileTime);
+    return ((static_cast<ULONGLONG>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime) / 10000000;
+}
+
+// The local time written into a dump's name, or false when the name does not have the form
+// "crash_test_target_YYYY-MM-DD HH-MM-SS(NNN).dmp".
+bool ParseDumpName(const std::wstring& name, SYSTEMTIME& time)
+{
+    static const std::wregex pattern(std::wstring(kProgram) +
+                                     L"_(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2})-(\\d{2})-(\\d{2})\\((\\d{3})\\)\\.dmp");
+    std::wsmatch match;
+    if (!std::regex_match(name, match, pattern)) return false;
+    time = {};
+    time.wYear = static_cast<WORD>(std::stoi(match[1]));
+    time.wMonth = static_cast<WORD>(std::stoi(match[2]));
+    time.wDay = static_cast<WORD>(std::stoi(match[3]));
+    time.wHour = static_cast<WORD>(std::stoi(match[4]));
+    time.wMinute = static_cast<WORD>(std::stoi(match[5]));
+    time.wSecond = static_cast<WORD>(std::stoi(match[6]));
+    return true;
+}
+
+struct DumpFacts {
+    bool signature = false;
+    bool hasException = false;
+    DWORD exceptionCode = 0;
+    ULONG32 exceptionThreadId = 0;
+    bool exceptionThreadListed = false;
+};
+
+DumpFacts ReadDump(const std::wstring& path)
+{
+    DumpFacts facts;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return facts;
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (view != nullptr && GetFileSize(file, nullptr) >= sizeof(MINIDUMP_HEADER)) {
+        facts.signature = std::memcmp(view, "MDMP", 4) == 0;
+        void* stream = nullptr;
+        ULONG size = 0;
+        if (facts.signature && MiniDumpReadDumpStream(view, ExceptionStream, nullptr, &stream, &size)) {
+            const auto* exception = static_cast<MINIDUMP_EXCEPTION_STREAM*>(stream);
+            facts.hasException = true;
+            facts.exceptionCode = exception->ExceptionRecord.ExceptionCode;
+            facts.exceptionThreadId = exception->ThreadId;
+        }
+        if (facts.hasException && MiniDumpReadDumpStream(view, ThreadListStream, nullptr, &stream, &size)) {
+            const auto* threads = static_cast<MINIDUMP_THREAD_LIST*>(stream);
+            for (ULONG32 i = 0; i < threads->NumberOfThreads; ++i)
+                if (threads->Threads[i].ThreadId == facts.exceptionThreadId) facts.exceptionThreadListed = true;
+        }
+    }
+    if (view) UnmapViewOfFile(view);
+    if (mapping) CloseHandle(mapping);
+    CloseHandle(file);
+    return facts;
+}
+
+// Each test gets a fresh folder below the temporary folder, removed afterwards.
+class CrashTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        static int counter = 0;
+        root = std::wstring(temp) + L"quillet crash " + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(++counter) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(root.c_str(), nullptr));
+    }
+    void TearDown() override { DeleteTree(root); }
+
+    std::wstring MakeFolder(const std::wstring& path)
+    {
+        EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << "cannot make a folder, error " << GetLastError();
+        return path;
+    }
+    // Copies the crashing program, and the stand-in companion when asked, into folder.
+    std::wstring PlaceProgram(const std::wstring& folder, bool withCompanion)
+    {
+        const std::wstring program = folder + kProgram + L".exe";
+        EXPECT_TRUE(CopyFileW((OwnFolder() + kProgram + L".exe").c_str(), program.c_str(), FALSE));
+        if (withCompanion) PlaceCompanion(folder);
+        return program;
+    }
+    void PlaceCompanion(const std::wstring& folder)
+    {
+        EXPECT_TRUE(CopyFileW((OwnFolder() + L"crash_test_companion.exe").c_str(), (folder + L"ZidaRevoda.exe").c_str(),
+                              FALSE));
+    }
+
+    std::wstring root;
+};
+
+// The dump of a crash between before and after, as its single file in folder; empty when there
+// is none or more than one, or when its name does not match.
+std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, const SYSTEMTIME& after)
+{
+    const std::vector<std::wstring> dumps = DumpsIn(folder);
+    if (dumps.size() != 1) {
+        ADD_FAILURE() << dumps.size() << " dumps in the folder";
+        return L"";
+    }
+    SYSTEMTIME named;
+    if (!ParseDumpName(dumps[0], named)) {
+        ADD_FAILURE() << "dump name does not match: " << testing::PrintToString(dumps[0]);
+        return L"";
+    }
+    EXPECT_LE(Seconds(before), Seconds(named));
+    EXPECT_LE(Seconds(named), Seconds(after));
+    return folder + dumps[0];
+}
+
+void ExpectCompanionGot(const std::wstring& folder, const std::wstring& dumpPath)
+{
+    const std::wstring record = folder + kCompanionRecord;
+    ASSERT_TRUE(WaitForFile(record, 15000)) << "the companion did not run";
+    const std::wstring commandLine = ReadUtf16File(record);
+    EXPECT_EQ(ParameterString(commandLine.c_str()), dumpPath) << testing::PrintToString(commandLine);
+    // Unquoted, exactly as written, as the whole parameter string.
+    EXPECT_EQ(commandLine.substr(commandLine.size() - dumpPath.size() - 1), L" " + dumpPath);
+}
+
+struct FaultCase {
+    const wchar_t* argument;
+    DWORD code;
+};
+
+class CrashFaultTest : public CrashTest, public testing::WithParamInterface<FaultCase> {};
+
+// A book folder is the current folder, as after the Open dialog, and holds a file named like the
+// companion: only the companion in the program's own folder may run.
+TEST_P(CrashFaultTest, WritesTheDumpAndStartsTheCompanionFromTheProgramFolder)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program folder\\");
+    const std::wstring bookFolder = MakeFolder(root + L"book folder\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+    PlaceCompanion(bookFolder);
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(program, GetParam().argument, bookFolder);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished) << "the crashing program did not end";
+    EXPECT_EQ(run.exitCode, GetParam().code);
+
+    const std::wstring dump = FindDump(programFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    ASSERT_TRUE(facts.hasException);
+    EXPECT_EQ(facts.exceptionCode, GetParam().code);
+    EXPECT_EQ(facts.exceptionThreadId, run.mainThreadId);
+    EXPECT_TRUE(facts.exceptionThreadListed);
+
+    ExpectCompanionGot(programFolder, dump);
+    EXPECT_FALSE(Exists(bookFolder + kCompanionRecord));
+    EXPECT_TRUE(DumpsIn(bookFolder).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CrashFaultTest,
+                         testing::Values(FaultCase{L"access", kAccessViolation},
+                                         FaultCase{L"divide", EXCEPTION_INT_DIVIDE_BY_ZERO},
+                                         FaultCase{L"stack", EXCEPTION_STACK_OVERFLOW}),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.argument, info.param.argument + wcslen(info.param.argument));
+                         });
+
+TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring bookFolder = MakeFolder(root + L"books\\");
+    const std::wstring program = PlaceProgram(programFolder, false);
+    PlaceCompanion(bookFolder);
+
+    const RunResult run = RunCrashing(program, L"access", bookFolder);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(DumpsIn(programFolder).size(), 1u);
+    // Nothing can announce that a program did not start, so a started one is given time to show.
+    EXPECT_FALSE(WaitForFile(bookFolder + kCompanionRecord, 3000));
+}
+
+// A read-only attribute does not stop Wine from creating files in a folder, and the tests run as
+// a user whom file modes do not stop, so the folder is made impossible to write into another way:
+// once the program runs, its folder is moved away and a file takes the folder's name.
+TEST_F(CrashTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+    const std::wstring folderName = root + L"program";
+    const std::wstring movedFolder = root + L"moved\\";
+    const std::wstring boxRecord = root + L"box.txt";
+
+    const RunResult run = RunCrashing(program, L"access --box-record \"" + boxRecord + L"\"", root, L"", [&] {
+        ASSERT_TRUE(MoveFileW(folderName.c_str(), (root + L"moved").c_str())) << GetLastError();
+        HANDLE file = CreateFileW(folderName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+    });
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kAccessViolation);
+    EXPECT_EQ(ReadUtf16File(boxRecord), L"caption=Error\n"
+                                        L"text=Failed Create DumpFile!! (" + programFolder + L", crash_test_target)\n"
+                                        L"owner=none\n"
+                                        L"buttons=1 \n");
+    EXPECT_TRUE(DumpsIn(movedFolder).empty());
+}
+
+// The dump's name would not fit 260 characters beside the program, so it goes to the
+// temporary folder, and the companion is still started from the program's folder.
+TEST_F(CrashTest, FolderTooDeepForTheDumpNameSendsTheDumpToTheTemporaryFolder)
+{
+    const std::wstring tempFolder = MakeFolder(root + L"temp\\");
+    std::wstring deepFolder = root;
+    while (deepFolder.size() < 220) deepFolder = MakeFolder(deepFolder + L"deeper\\");
+    deepFolder = MakeFolder(deepFolder + std::wstring(230 - deepFolder.size() - 1, L'd') + L"\\");
+    ASSERT_EQ(deepFolder.size(), 230u);
+    const std::wstring program = PlaceProgram(deepFolder, true);
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(program, L"divide", root, tempFolder);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(DumpsIn(deepFolder).empty());
+    const std::wstring dump = FindDump(tempFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(ReadDump(dump).exceptionCode, static_cast<DWORD>(EXCEPTION_INT_DIVIDE_BY_ZERO));
+    ExpectCompanionGot(deepFolder, dump);
+}
+
+}  // namespace
