@@ -1,9 +1,10 @@
 #include "archive/unzipper.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <unzip.h>
+
+#include "archive/window_file.h"
 
 struct UnzipperState {
     unzFile handle;
@@ -11,7 +12,7 @@ struct UnzipperState {
 
 namespace {
 
-constexpr uint32_t kChunkSize = 4096;
+constexpr uint32_t kReadStep = 1u << 20;  // keeps each count well inside minizip's int result
 constexpr uLong kEncryptedFlag = 1;
 constexpr int kExactCase = 1;
 constexpr int kIgnoreAsciiCase = 2;
@@ -35,17 +36,15 @@ bool ReadCurrentInfo(unzFile handle, unz_file_info64& info, char* name, uLong na
     return unzGetCurrentFileInfo64(handle, &info, name, nameSize, nullptr, 0, nullptr, 0) == UNZ_OK;
 }
 
-// Copies the open entry into buffer through one fixed chunk, never asking minizip for more than
-// the buffer still holds; false when minizip reports an error, with copied counting the bytes so far.
+// Decompresses the open entry straight into buffer, never asking minizip for more than the
+// buffer still holds; false when minizip reports an error, with copied counting the bytes so far.
 bool CopyOpenEntry(unzFile handle, unsigned char* buffer, uint32_t bufferSize, uint32_t& copied)
 {
-    unsigned char chunk[kChunkSize];
     for (;;) {
-        const uint32_t room = std::min(kChunkSize, bufferSize - copied);
-        const int got = unzReadCurrentFile(handle, chunk, room);
+        const uint32_t room = std::min(kReadStep, bufferSize - copied);
+        const int got = unzReadCurrentFile(handle, buffer + copied, room);
         if (got <= 0)
             return got == 0;
-        std::memcpy(buffer + copied, chunk, static_cast<size_t>(got));
         copied += static_cast<uint32_t>(got);
     }
 }
@@ -63,7 +62,9 @@ Unzipper::~Unzipper()
 bool Unzipper::Open(const char* path)
 {
     Close();
-    state->handle = unzOpen(path);
+    zlib_filefunc64_def functions;
+    FillWindowFileFunctions(&functions);
+    state->handle = unzOpen2_64(path, &functions);
     return state->handle != nullptr;
 }
 
