@@ -1,0 +1,64 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "app/main_window.h"
+#include "reader/startup.h"
+
+// Handles every message waiting for this thread.
+inline void PumpBenchMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// Windows may not grow past the screen, so the track size is lifted for the benchmarks.
+inline LRESULT CALLBACK LargeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMaxTrackSize = {4000, 4000};
+        return 0;
+    }
+    return MainWindowProc(window, message, wParam, lParam);
+}
+
+// The real main window with a client area of width x height and the reader started in it.
+inline HWND StartBenchWindow(int width, int height)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterMainWindowClass(instance);
+    HWND window = CreateMainWindow(instance);
+    if (!window) return nullptr;
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LargeWindowProc));
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE, 0);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
+    ShowWindow(window, SW_SHOWNORMAL);
+    PumpBenchMessages();
+    StartGdiplus();
+    ReaderStartUp();
+    PumpBenchMessages();
+    return window;
+}
+
+inline std::wstring BenchTempPath(const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
+}
+
+// A UTF-16 file with its byte-order mark.
+inline bool WriteUtf16File(const std::wstring& path, const std::wstring& text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const unsigned short bom = 0xFEFF;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, &bom, 2, &written, nullptr) &&
+                    WriteFile(file, text.data(), static_cast<DWORD>(text.size() * 2), &written, nullptr);
+    CloseHandle(file);
+    return ok;
+}
