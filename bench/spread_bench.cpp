@@ -46,6 +46,18 @@ int main()
         theReader.animating = true;
         Paint(dc);
     });
+    // The platform's share: the copies a turn and a frame cannot do without.
+    const int half = client.right / 2;
+    CDIB wide, snapshot;
+    wide.Create(window, half, client.bottom, 32);
+    snapshot.Create(window, half, client.bottom, 16);
+    const double toSnapshotMs = MedianMs(21, [&] { BitBlt(snapshot.dc, 0, 0, half, client.bottom, wide.dc, 0, 0, SRCCOPY); });
+    const double fromSnapshotMs = MedianMs(21, [&] {
+        StretchBlt(backBuffer.dc, 0, 0, half, client.bottom, snapshot.dc, 0, 0, half, client.bottom, SRCCOPY);
+    });
+    const double toWindowMs = MedianMs(21, [&] {
+        StretchBlt(dc, 0, 0, client.right, client.bottom, backBuffer.dc, 0, 0, client.right, client.bottom, SRCCOPY);
+    });
     ReleaseDC(window, dc);
     DeleteFileW(path.c_str());
 
@@ -55,5 +67,8 @@ int main()
     std::printf("| of which compose and present | %.2f | |\n", composeMs);
     std::printf("| of which the turn sound starting | %.2f | |\n", soundMs);
     std::printf("| one animation frame | %.2f | 2 |\n", frameMs);
+    std::printf("| platform: a half into a 16-bit snapshot (BitBlt) | %.2f | |\n", toSnapshotMs);
+    std::printf("| platform: a 16-bit snapshot into the back buffer (StretchBlt) | %.2f | |\n", fromSnapshotMs);
+    std::printf("| platform: the back buffer onto the window (StretchBlt) | %.2f | |\n", toWindowMs);
     return 0;
 }
