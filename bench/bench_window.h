@@ -1,8 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <string>
-
 #include "app/main_window.h"
 #include "reader/startup.h"
 
@@ -41,24 +39,4 @@ inline HWND StartBenchWindow(int width, int height)
     ReaderStartUp();
     PumpBenchMessages();
     return window;
-}
-
-inline std::wstring BenchTempPath(const wchar_t* name)
-{
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
-
-// A UTF-16 file with its byte-order mark.
-inline bool WriteUtf16File(const std::wstring& path, const std::wstring& text)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const unsigned short bom = 0xFEFF;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, &bom, 2, &written, nullptr) &&
-                    WriteFile(file, text.data(), static_cast<DWORD>(text.size() * 2), &written, nullptr);
-    CloseHandle(file);
-    return ok;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "bench/bench_window.h"
 #include "bench/book.h"
 #include "bench/zip_writer.h"
@@ -40,19 +41,6 @@ Memory MemoryNow()
     return {counters.PeakWorkingSetSize / 1048576.0, counters.WorkingSetSize / 1048576.0, counters.PagefileUsage / 1048576.0};
 }
 
-std::vector<unsigned char> FileBytes(const std::wstring& path)
-{
-    std::vector<unsigned char> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    CloseHandle(file);
-    return bytes;
-}
-
 // A 1400x2000 page of shading and panel borders, as a JPEG.
 std::vector<unsigned char> ComicPage(int page)
 {
@@ -71,7 +59,7 @@ std::vector<unsigned char> ComicPage(int page)
     const std::wstring path = BenchTempPath(L"quillet-bench-page.jpg");
     const bool saved = gp::GdipSaveImageToFile(bitmap, path.c_str(), &kJpegEncoder, nullptr) == Gdiplus::Ok;
     gp::GdipDisposeImage(bitmap);
-    std::vector<unsigned char> bytes = saved ? FileBytes(path) : std::vector<unsigned char>{};
+    std::vector<unsigned char> bytes = saved ? ReadFileBytes(path) : std::vector<unsigned char>{};
     DeleteFileW(path.c_str());
     return bytes;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "bench/bench_files.h"
 #include "bench/timing.h"
 #include "reader/reader.h"
 #include "surface/scale_bilinear.h"
@@ -45,19 +46,6 @@ bool WriteJpeg(const std::wstring& path, int seed)
     const bool saved = gp::GdipSaveImageToFile(bitmap, path.c_str(), &kJpegEncoder, nullptr) == Gdiplus::Ok;
     gp::GdipDisposeImage(bitmap);
     return saved;
-}
-
-std::vector<BYTE> ReadFileBytes(const std::wstring& path)
-{
-    std::vector<BYTE> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    bytes.resize(read);
-    CloseHandle(file);
-    return bytes;
 }
 
 // The platform's work for one picture: the loader reads a stream over bytes already in global
@@ -123,7 +111,7 @@ int main()
         viewer.Draw(client, screen.dc);
     });
 
-    std::vector<BYTE> bytes[2] = {ReadFileBytes(folder + names[0]), ReadFileBytes(folder + names[1])};
+    std::vector<unsigned char> bytes[2] = {ReadFileBytes(folder + names[0]), ReadFileBytes(folder + names[1])};
     HGLOBAL blocks[2] = {GlobalCopy(bytes[0]), GlobalCopy(bytes[1])};
     CDIB decoded;
     decoded.Create(window, kPictureWidth, kPictureHeight, 32);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_files.h"
 #include "bench/bench_window.h"
 #include "bench/book.h"
 #include "bench/timing.h"
