@@ -625,6 +625,126 @@ def screenshot(path=None, wid=None):
     return img
 
 
+class _XSelectionRequestEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong), ("requestor", ctypes.c_ulong),
+        ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+        ("time", ctypes.c_ulong),
+    ]
+
+
+class _XSelectionEvent(ctypes.Structure):
+    _fields_ = [
+        ("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+        ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+        ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong),
+    ]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xselectionrequest", _XSelectionRequestEvent),
+                ("xselection", _XSelectionEvent), ("pad", ctypes.c_long * 24)]
+
+
+class Clipboard:
+    """Owns the X CLIPBOARD selection and hands out TEXT as UTF-8 while the with-block runs,
+    so that Ctrl+V in a Wine window pastes text that xdotool cannot type (Hangul).  Served
+    from a thread with an X connection of its own."""
+    SELECTION_CLEAR, SELECTION_REQUEST, SELECTION_NOTIFY = 29, 30, 31
+
+    def __init__(self, text):
+        import threading
+        self.data = text.encode("utf-8")
+        self.requests = 0
+        self._stop = threading.Event()
+        self._ready = threading.Event()
+        self._failure = None
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+
+    def __enter__(self):
+        self._thread.start()
+        if not self._ready.wait(5) or self._failure:
+            self._stop.set()
+            raise HarnessError("could not own the X clipboard: %s" % (self._failure or "timed out"))
+        return self
+
+    def __exit__(self, *exc):
+        self._stop.set()
+        self._thread.join(5)
+        return False
+
+    def _serve(self):
+        lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XDefaultRootWindow.restype = ctypes.c_ulong
+        lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        lib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        lib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 \
+            + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+        lib.XGetSelectionOwner.restype = ctypes.c_ulong
+        lib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(_XEvent)]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = lib.XOpenDisplay(None)
+        if not display:
+            self._failure = "no display"
+            self._ready.set()
+            return
+        try:
+            atom = lambda name: lib.XInternAtom(display, name, 0)  # noqa: E731
+            clipboard, targets, utf8 = atom(b"CLIPBOARD"), atom(b"TARGETS"), atom(b"UTF8_STRING")
+            texts = {utf8, atom(b"text/plain;charset=utf-8"), atom(b"TEXT")}
+            window = lib.XCreateSimpleWindow(display, lib.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+            lib.XSetSelectionOwner(display, clipboard, window, 0)
+            if lib.XGetSelectionOwner(display, clipboard) != window:
+                self._failure = "another client kept the selection"
+                self._ready.set()
+                return
+            self._ready.set()
+            event = _XEvent()
+            offered = (ctypes.c_ulong * (len(texts) + 1))(targets, *texts)
+            while not self._stop.is_set():
+                if not lib.XPending(display):
+                    time.sleep(0.01)
+                    continue
+                lib.XNextEvent(display, ctypes.byref(event))
+                if event.type == self.SELECTION_CLEAR:
+                    return
+                if event.type != self.SELECTION_REQUEST:
+                    continue
+                req = event.xselectionrequest
+                prop = req.property or req.target
+                if req.target == targets:
+                    lib.XChangeProperty(display, req.requestor, prop, 4, 32, 0, offered, len(offered))
+                elif req.target in texts:
+                    lib.XChangeProperty(display, req.requestor, prop, utf8, 8, 0, self.data, len(self.data))
+                    self.requests += 1
+                else:
+                    prop = 0  # refused
+                reply = _XEvent()
+                reply.xselection.type = self.SELECTION_NOTIFY
+                reply.xselection.requestor = req.requestor
+                reply.xselection.selection = req.selection
+                reply.xselection.target = req.target
+                reply.xselection.property = prop
+                reply.xselection.time = req.time
+                lib.XSendEvent(display, req.requestor, 0, 0, ctypes.byref(reply))
+                lib.XFlush(display)
+        finally:
+            lib.XCloseDisplay(display)
+
+
 def locale_env(name):
     """Environment entries that run a program under locale NAME (which sets Wine's code page,
     e.g. ko_KR.UTF-8 for 949), compiling the locale into the build tree if the system lacks
