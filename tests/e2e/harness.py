@@ -745,6 +745,47 @@ class Clipboard:
             lib.XCloseDisplay(display)
 
 
+# ---------------------------------------------------------------- waiting and opening
+
+def wait_for(condition, timeout, what, seen=None):
+    """The first true value of condition; on timeout fails, telling what seen() gives then."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("waited %.0f s for %s%s" % (timeout, what, "; seen %r" % (seen(),) if seen else ""))
+
+
+def other_windows(proc, wid):
+    """The program's visible X windows other than its main window: menus, dialogs, boxes."""
+    return [w for w in find_windows(pid=proc.pid, classname=None) if w != wid]
+
+
+def wait_other(proc, wid, what, title=None, known=()):
+    """Waits for one new window of the program (not the main window nor those in known)."""
+    def found():
+        ids = [w for w in other_windows(proc, wid) if w not in known
+               and (title is None or window_title(w) == title)]
+        return ids[0] if len(ids) == 1 else None
+    return wait_for(found, 10, what)
+
+
+def open_document(proc, wid, typed):
+    """"Open ..." and the file dialog; typed is a path without Shift characters."""
+    click(wid, 200, 200, button=3)
+    menu = wait_other(proc, wid, "the context menu")
+    time.sleep(0.3)
+    click(wid, 215, 209)  # "Open ...", the menu's first item, just below the pointer
+    dialog = wait_other(proc, wid, "the file dialog", known=(menu,))
+    time.sleep(0.4)
+    _run_host(["xdotool", "type", "--window", str(dialog), typed])
+    time.sleep(0.2)
+    key(dialog, "Return")
+    wait_for(lambda: not other_windows(proc, wid), 10, "the file dialog to close")
+
+
 def locale_env(name):
     """Environment entries that run a program under locale NAME (which sets Wine's code page,
     e.g. ko_KR.UTF-8 for 949), compiling the locale into the build tree if the system lacks

@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
-from test_reading import wait_for, write_book  # noqa: E402
+from test_reading import write_book  # noqa: E402
 
 EXE = None
 
@@ -40,16 +40,8 @@ def choose(wid, keys):
 
 
 def open_book(proc, wid):
-    h.click(wid, 200, 200, button=3)
-    time.sleep(0.5)
-    h.click(wid, 215, 209)  # "Open ...", the menu's first item, just below the pointer
-    dialog = wait_for(lambda: h.find_windows(pid=proc.pid, classname=None, name="Open"), 10,
-                      "the file dialog")[0]
-    time.sleep(0.5)
-    h._run_host(["xdotool", "type", "--window", str(dialog), "\\books\\novel.txt"])
-    time.sleep(0.3)
-    h.key(dialog, "Return")
-    return wait_for(lambda: title_page(wid), 10, "the book's title")
+    h.open_document(proc, wid, "\\books\\novel.txt")
+    return h.wait_for(lambda: title_page(wid), 10, "the book's title")
 
 
 def stored_places():
@@ -75,17 +67,17 @@ class BookmarksTest(unittest.TestCase):
             self.assertGreater(pages, 8, "the book fills more than four spreads")
 
             h.key(wid, "Right")
-            wait_for(lambda: title_page(wid) == (3, pages), 5, "the second spread")
+            h.wait_for(lambda: title_page(wid) == (3, pages), 5, "the second spread")
             choose(wid, SAVE_MENU)                       # slot 1
-            wait_for(lambda: "N_BM01" in stored_places(), 5, "bookmark 1 in the registry")
+            h.wait_for(lambda: "N_BM01" in stored_places(), 5, "bookmark 1 in the registry")
 
             h.key(wid, "Right")
-            wait_for(lambda: title_page(wid) == (5, pages), 5, "the third spread")
+            h.wait_for(lambda: title_page(wid) == (5, pages), 5, "the third spread")
             choose(wid, SAVE_MENU + ["Down"])            # slot 2
-            wait_for(lambda: "N_BM02" in stored_places(), 5, "bookmark 2 in the registry")
+            h.wait_for(lambda: "N_BM02" in stored_places(), 5, "bookmark 2 in the registry")
 
             h.key(wid, "Right")
-            wait_for(lambda: title_page(wid) == (7, pages), 5, "the fourth spread")
+            h.wait_for(lambda: title_page(wid) == (7, pages), 5, "the fourth spread")
             h.key(wid, "alt+F4")
             self.assertEqual(proc.wait(timeout=15), 0)
 
@@ -101,11 +93,11 @@ class BookmarksTest(unittest.TestCase):
             wid = h.wait_window(pid=proc.pid, proc=proc, timeout=15)
             self.assertEqual(h.window_title(wid), "Quillet", "a start opens no document")
             choose(wid, GO_MENU)                         # slot 1
-            wait_for(lambda: title_page(wid) == (3, pages), 10, "bookmark 1's spread")
+            h.wait_for(lambda: title_page(wid) == (3, pages), 10, "bookmark 1's spread")
             choose(wid, GO_MENU + ["Down"] * 4)          # past slots 2 to 4 to "최종 : "
-            wait_for(lambda: title_page(wid) == (7, pages), 10, "the last position's spread")
+            h.wait_for(lambda: title_page(wid) == (7, pages), 10, "the last position's spread")
             choose(wid, GO_MENU + ["Down"])              # slot 2
-            wait_for(lambda: title_page(wid) == (5, pages), 10, "bookmark 2's spread")
+            h.wait_for(lambda: title_page(wid) == (5, pages), 10, "bookmark 2's spread")
             h.key(wid, "alt+F4")
             self.assertEqual(proc.wait(timeout=15), 0)
 

@@ -34,39 +34,20 @@ def write_comic(folder):
     return path
 
 
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError("waited %.0f s for %s" % (timeout, what))
-
-
 def close_to(seen, wanted, tolerance=16):
     return all(abs(a - b) <= tolerance for a, b in zip(seen, wanted))
 
 
 class PicturesTest(unittest.TestCase):
     def title_becomes(self, wid, title, what):
-        wait_for(lambda: h.window_title(wid) == title, 10, "%s (title %r, last seen %r)" % (what, title, h.window_title(wid)))
+        h.wait_for(lambda: h.window_title(wid) == title, 10, "%s (title %r, last seen %r)" % (what, title, h.window_title(wid)))
 
     def test_open_a_zip_through_the_menu_and_turn_spreads(self):
         h.reg_delete()
         write_comic(os.path.join(os.environ["WINEPREFIX"], "drive_c", "comics"))
         with h.start(EXE) as proc:
             wid = h.wait_window(pid=proc.pid, proc=proc, timeout=15)
-            h.click(wid, 200, 200, button=3)
-            time.sleep(0.5)
-            h.click(wid, 215, 209)  # "Open ...", the menu's first item, just below the pointer
-            dialog = wait_for(lambda: h.find_windows(pid=proc.pid, classname=None, name="Open"), 10,
-                              "the file dialog")[0]
-            time.sleep(0.5)
-            # Keys sent to a window lose Shift: the path is typed without drive letter or colon.
-            h._run_host(["xdotool", "type", "--window", str(dialog), "\\comics\\comic.zip"])
-            time.sleep(0.3)
-            h.key(dialog, "Return")
+            h.open_document(proc, wid, "\\comics\\comic.zip")
 
             self.title_becomes(wid, 'Quillet - comic.zip [1 / 5] =>  "01.png"  "02.gif"', "the first spread")
             h.key(wid, "Right")

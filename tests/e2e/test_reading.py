@@ -27,45 +27,25 @@ def write_book(folder):
     return path
 
 
-def wait_for(condition, timeout, what):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError("waited %.0f s for %s" % (timeout, what))
-
-
 class ReadingTest(unittest.TestCase):
     def test_open_through_the_menu_and_turn_pages(self):
         h.reg_delete()
         book = write_book(os.path.join(os.environ["WINEPREFIX"], "drive_c", "books"))
         with h.start(EXE) as proc:
             wid = h.wait_window(pid=proc.pid, proc=proc, timeout=15)
-            h.click(wid, 200, 200, button=3)
-            time.sleep(0.5)
-            h.click(wid, 215, 209)  # "Open ...", the menu's first item, just below the pointer
-            dialog = wait_for(lambda: h.find_windows(pid=proc.pid, classname=None, name="Open"), 10,
-                              "the file dialog")[0]
-            time.sleep(0.5)
-            # Keys sent to a window lose Shift, so the path is typed without drive letter or colon:
-            # the dialog starts in c:\.
-            h._run_host(["xdotool", "type", "--window", str(dialog), "\\books\\novel.txt"])
-            time.sleep(0.3)
-            h.key(dialog, "Return")
+            h.open_document(proc, wid, "\\books\\novel.txt")
 
-            title = wait_for(lambda: re.fullmatch(r"Quillet - novel\.txt \[1 / (\d+)\]", h.window_title(wid) or ""),
-                             10, "the book's title")
+            title = h.wait_for(lambda: re.fullmatch(r"Quillet - novel\.txt \[1 / (\d+)\]", h.window_title(wid) or ""),
+                               10, "the book's title")
             pages = int(title.group(1))
             self.assertGreater(pages, 4, "120 long paragraphs fill more than four pages")
 
             h.key(wid, "Right")
-            wait_for(lambda: h.window_title(wid) == "Quillet - novel.txt [3 / %d]" % pages, 5,
-                     "the second spread (two pages per turn)")
+            h.wait_for(lambda: h.window_title(wid) == "Quillet - novel.txt [3 / %d]" % pages, 5,
+                       "the second spread (two pages per turn)")
             h.key(wid, "space", "Left")
-            wait_for(lambda: h.window_title(wid) == "Quillet - novel.txt [3 / %d]" % pages, 5,
-                     "forward and back again")
+            h.wait_for(lambda: h.window_title(wid) == "Quillet - novel.txt [3 / %d]" % pages, 5,
+                       "forward and back again")
             time.sleep(0.5)  # the fold animation ends after ten ticks of 20 ms
 
             screens = os.path.join(h.build_dir(), "e2e-screens")

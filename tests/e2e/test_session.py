@@ -146,31 +146,6 @@ def write_inputs():
 
 # ---------------------------------------------------------------- driving the window
 
-def wait_for(condition, timeout, what, seen=None):
-    """The first true value of condition; on timeout fails, telling what seen() gives then."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("waited %.0f s for %s%s" % (timeout, what, "; seen %r" % (seen(),) if seen else ""))
-
-
-def others(proc, wid):
-    """The program's visible X windows other than its main window: menus, dialogs, boxes."""
-    return [w for w in h.find_windows(pid=proc.pid, classname=None) if w != wid]
-
-
-def wait_other(proc, wid, what, title=None, known=()):
-    """Waits for one new window of the program (not the main window nor those in known)."""
-    def found():
-        ids = [w for w in others(proc, wid) if w not in known
-               and (title is None or h.window_title(w) == title)]
-        return ids[0] if len(ids) == 1 else None
-    return wait_for(found, 10, what)
-
-
 def text_page(wid):
     """(page counter, page count) of a novel's title, or None."""
     m = re.fullmatch(r"Quillet - novel\.txt \[(\d+) / (\d+)\]", h.window_title(wid) or "")
@@ -187,7 +162,7 @@ def choose(proc, wid, keys):
     for attempt in range(3):
         h.click(wid, 200, 200, button=3)
         try:
-            wait_for(lambda: others(proc, wid), 3, "the context menu")
+            h.wait_for(lambda: h.other_windows(proc, wid), 3, "the context menu")
             break
         except AssertionError:
             if attempt == 2:
@@ -197,36 +172,22 @@ def choose(proc, wid, keys):
         h.key(wid, k)
         time.sleep(0.12)
     h.key(wid, "Return")
-    wait_for(lambda: not [w for w in others(proc, wid) if h.window_title(w) == ""], 5,
-             "the context menu to close")
-
-
-def open_document(proc, wid, typed):
-    """"Open ..." and the file dialog; typed is a path without Shift characters."""
-    h.click(wid, 200, 200, button=3)
-    menu = wait_other(proc, wid, "the context menu")
-    time.sleep(0.3)
-    h.click(wid, 215, 209)  # "Open ...", the menu's first item, just below the pointer
-    dialog = wait_other(proc, wid, "the file dialog", known=(menu,))
-    time.sleep(0.4)
-    h._run_host(["xdotool", "type", "--window", str(dialog), typed])
-    time.sleep(0.2)
-    h.key(dialog, "Return")
-    wait_for(lambda: not others(proc, wid), 10, "the file dialog to close")
+    h.wait_for(lambda: not [w for w in h.other_windows(proc, wid) if h.window_title(w) == ""], 5,
+               "the context menu to close")
 
 
 def search(proc, wid, text):
     """Opens the Search dialog, pastes text into its edit and presses OK; gives the dialog."""
     with h.Clipboard(text) as clipboard:
         choose(proc, wid, SEARCH_MENU)
-        dialog = wait_other(proc, wid, "the Search dialog", title="Search")
+        dialog = h.wait_other(proc, wid, "the Search dialog", title="Search")
         time.sleep(0.3)
         # A Ctrl+V soon after the clipboard changed owner is at times lost: retry until the edit asks.
         for attempt in range(3):
             h.click(dialog, 100, 20)  # into the edit
             h.key(dialog, "ctrl+v")
             try:
-                wait_for(lambda: clipboard.requests, 2, "the edit to take the clipboard")
+                h.wait_for(lambda: clipboard.requests, 2, "the edit to take the clipboard")
                 break
             except AssertionError:
                 if attempt == 2:
@@ -304,8 +265,8 @@ class SessionTest(unittest.TestCase):
             self.assertEqual(h.window_title(wid), "Quillet")
             windowed = geometry(wid)
 
-            open_document(proc, wid, "\\books\\novel.txt")
-            first, pages = wait_for(lambda: text_page(wid), 10, "the novel's title", title)
+            h.open_document(proc, wid, "\\books\\novel.txt")
+            first, pages = h.wait_for(lambda: text_page(wid), 10, "the novel's title", title)
             self.assertEqual(first, 1, "a document opens at its first page")
             self.assertGreater(pages, 12)
 
@@ -317,7 +278,7 @@ class SessionTest(unittest.TestCase):
                                        ("wheel away", lambda: h.click(wid, 300, 300, button=4), 3),
                                        ("Left arrow", lambda: h.key(wid, "Left"), 1)]:
                 act()
-                wait_for(lambda: text_page(wid) == (counter, pages), 5, "%s to show page %d" % (what, counter), title)
+                h.wait_for(lambda: text_page(wid) == (counter, pages), 5, "%s to show page %d" % (what, counter), title)
             time.sleep(0.4)  # the fold animation ends after ten ticks of 20 ms
             shot = h.screenshot(os.path.join(screens, "session-text-spread.png"), wid=wid)
             shots.append("text-spread.png")
@@ -327,7 +288,7 @@ class SessionTest(unittest.TestCase):
             # Single-page mode steps one page; the page stands alone in the middle.
             choose(proc, wid, TWO_PAGE_MENU)
             h.key(wid, "Right")
-            wait_for(lambda: text_page(wid) == (2, pages), 5, "one page forward in single-page mode", title)
+            h.wait_for(lambda: text_page(wid) == (2, pages), 5, "one page forward in single-page mode", title)
             time.sleep(0.4)
             shot = h.screenshot(os.path.join(screens, "session-single-page.png"), wid=wid)
             shots.append("single-page.png")
@@ -339,68 +300,68 @@ class SessionTest(unittest.TestCase):
             # Back to two pages, page index 1 becomes 0; the title keeps its counter until the next turn.
             choose(proc, wid, TWO_PAGE_MENU)
             h.key(wid, "Right")
-            wait_for(lambda: text_page(wid) == (3, pages), 5, "the spread after pages 1 and 2", title)
+            h.wait_for(lambda: text_page(wid) == (3, pages), 5, "the spread after pages 1 and 2", title)
 
             # A larger font through the font dialog: Tab twice reaches the size box (in points).
             choose(proc, wid, FONT_MENU)
-            dialog = wait_other(proc, wid, "the font dialog")
+            dialog = h.wait_other(proc, wid, "the font dialog")
             time.sleep(0.4)
             h.key(dialog, "Tab", "Tab")
             h._run_host(["xdotool", "type", "--window", str(dialog), "18"])
             time.sleep(0.2)
             h.key(dialog, "Return")
-            wait_for(lambda: not others(proc, wid), 10, "the font dialog to close")
-            self.assertEqual(wait_for(lambda: stored().get("FONT"), 5, "FONT in the registry"),
+            h.wait_for(lambda: not h.other_windows(proc, wid), 10, "the font dialog to close")
+            self.assertEqual(h.wait_for(lambda: stored().get("FONT"), 5, "FONT in the registry"),
                              "24;굴림;600", "18 points at 96 dpi are 24 pixels; face and weight kept")
-            big_font = wait_for(lambda: (text_page(wid) or (0, pages))[1] != pages and text_page(wid), 5,
-                                "a new page count for the larger font", title)
+            big_font = h.wait_for(lambda: (text_page(wid) or (0, pages))[1] != pages and text_page(wid), 5,
+                                  "a new page count for the larger font", title)
             pages_big = big_font[1]
             self.assertGreater(pages_big, pages, "fewer characters fit a page")
             self.assertGreaterEqual(big_font[0], 3, "the re-layout keeps the place")
 
             # The search moves to the spread holding the word.
             search(proc, wid, CLUE)
-            wait_for(lambda: not others(proc, wid), 5, "the Search dialog to close on success")
-            found = wait_for(lambda: (text_page(wid) or (0, 0))[0] > big_font[0] + 2 and text_page(wid)[0], 5,
-                             "the search to move on", title)
+            h.wait_for(lambda: not h.other_windows(proc, wid), 5, "the Search dialog to close on success")
+            found = h.wait_for(lambda: (text_page(wid) or (0, 0))[0] > big_font[0] + 2 and text_page(wid)[0], 5,
+                               "the search to move on", title)
             self.assertEqual(found % 2, 1, "two-page mode shows a spread from an odd page")
 
             choose(proc, wid, SAVE_MENU)  # slot 1
-            bookmark = wait_for(lambda: stored().get("N_BM01"), 5, "bookmark 1 in the registry")
+            bookmark = h.wait_for(lambda: stored().get("N_BM01"), 5, "bookmark 1 in the registry")
             self.assertEqual(bookmark[:3], (0, BOOK, found - 1))
             self.assertTrue(0 < bookmark[3] < text.index(CLUE_PARAGRAPH) + len(CLUE_PARAGRAPH), bookmark)
 
             # From the next spread on the word is not found: the message box, the dialog stays.
             h.key(wid, "Right")
-            wait_for(lambda: text_page(wid) == (found + 2, pages_big), 5, "the next spread", title)
+            h.wait_for(lambda: text_page(wid) == (found + 2, pages_big), 5, "the next spread", title)
             dialog = search(proc, wid, CLUE)
-            box = wait_other(proc, wid, "the message box", title="Quillet", known=(dialog,))
+            box = h.wait_other(proc, wid, "the message box", title="Quillet", known=(dialog,))
             time.sleep(0.3)
             h.key(box, "Return")
-            wait_for(lambda: others(proc, wid) == [dialog], 5, "the box to close and the dialog to stay")
+            h.wait_for(lambda: h.other_windows(proc, wid) == [dialog], 5, "the box to close and the dialog to stay")
             # The box is owned by the main window, which takes the focus back when it closes.
             h.click(dialog, 5, 5)
             time.sleep(0.2)
             h.key(dialog, "Escape")
-            wait_for(lambda: not others(proc, wid), 5, "Esc to close the Search dialog")
+            h.wait_for(lambda: not h.other_windows(proc, wid), 5, "Esc to close the Search dialog")
             self.assertEqual(text_page(wid), (found + 2, pages_big), "a failed search moves nothing")
 
             # A smaller window holds fewer lines; its former size gives the former layout.
             h._run_host(["xdotool", "windowsize", str(wid), "800", "600"])
-            small = wait_for(lambda: (text_page(wid) or (0, 0))[1] > pages_big and text_page(wid), 5,
-                             "more pages in the smaller window", title)
+            small = h.wait_for(lambda: (text_page(wid) or (0, 0))[1] > pages_big and text_page(wid), 5,
+                               "more pages in the smaller window", title)
             self.assertEqual(geometry(wid)[2:], (800, 600))
             self.assertGreaterEqual(small[0], found, "the place is kept")
             h._run_host(["xdotool", "windowsize", str(wid), str(windowed[2]), str(windowed[3])])
-            wait_for(lambda: (text_page(wid) or (0, 0))[1] == pages_big, 5, "the page count of the former size", title)
+            h.wait_for(lambda: (text_page(wid) or (0, 0))[1] == pages_big, 5, "the page count of the former size", title)
             self.assertEqual(geometry(wid), windowed)
 
             # The comic: pages in name order, two to a spread.
-            open_document(proc, wid, "\\comics\\comic.zip")
+            h.open_document(proc, wid, "\\comics\\comic.zip")
             names = [n for n, _ in COMIC_PAGES]
-            wait_for(lambda: h.window_title(wid) == comic_title(1, names[0:2]), 10, "the comic's first spread", title)
+            h.wait_for(lambda: h.window_title(wid) == comic_title(1, names[0:2]), 10, "the comic's first spread", title)
             h.key(wid, "Right")
-            wait_for(lambda: h.window_title(wid) == comic_title(3, names[2:4]), 5, "the comic's second spread", title)
+            h.wait_for(lambda: h.window_title(wid) == comic_title(3, names[2:4]), 5, "the comic's second spread", title)
             time.sleep(0.4)
             shot = h.screenshot(os.path.join(screens, "session-comic-spread.png"), wid=wid)
             shots.append("comic-spread.png")
@@ -411,9 +372,9 @@ class SessionTest(unittest.TestCase):
             for enter, leave in [(lambda: choose(proc, wid, FULL_SCREEN_MENU), lambda: h.key(wid, "Escape")),
                                  (lambda: h.key(wid, "alt+Return"), lambda: h.key(wid, "alt+Return"))]:
                 enter()
-                wait_for(lambda: geometry(wid) == screen, 5, "the window to cover the screen", lambda: geometry(wid))
+                h.wait_for(lambda: geometry(wid) == screen, 5, "the window to cover the screen", lambda: geometry(wid))
                 leave()
-                wait_for(lambda: geometry(wid) == windowed, 5, "the former window", lambda: geometry(wid))
+                h.wait_for(lambda: geometry(wid) == windowed, 5, "the former window", lambda: geometry(wid))
             self.assertEqual(h.window_title(wid), comic_title(3, names[2:4]))
 
             h.key(wid, "alt+F4")
@@ -428,10 +389,10 @@ class SessionTest(unittest.TestCase):
             title = lambda: h.window_title(wid)  # noqa: E731
             self.assertEqual(h.window_title(wid), "Quillet", "a start opens no document")
             choose(proc, wid, LAST_POSITION)
-            wait_for(lambda: h.window_title(wid) == comic_title(3, names[2:4]), 10,
-                     "the last position, the comic's second spread", title)
+            h.wait_for(lambda: h.window_title(wid) == comic_title(3, names[2:4]), 10,
+                       "the last position, the comic's second spread", title)
             choose(proc, wid, GO_MENU)  # slot 1
-            wait_for(lambda: text_page(wid) == (found, pages_big), 10, "bookmark 1 with the stored font", title)
+            h.wait_for(lambda: text_page(wid) == (found, pages_big), 10, "bookmark 1 with the stored font", title)
             h.key(wid, "alt+F4")
             self.assertEqual(proc.wait(timeout=15), 0)
         self.assertEqual(stored().get("N_BM00"), bookmark, "the novel at the bookmark is the last position now")
