@@ -1,5 +1,7 @@
 // Measures the scaler on the two sizes that matter (a big picture into a half window, a page into
 // a half of a full-HD window) against memcpy of the same bytes and the plain scalar reference.
+// Every timed run starts with cold caches: a 4 MB destination and its copy fit in the last-level
+// cache, and a memcpy that never leaves the cache is no measure of the memory traffic of a render.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "bench/reference_scaler.h"
-#include "bench/timing.h"
 #include "surface/scale_bilinear.h"
 
 namespace {
@@ -23,7 +24,45 @@ struct Buffer {
     std::vector<uint32_t> pixels;
 };
 
-void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, int runs)
+// Well beyond the last-level cache of the machines we measure on (32 MB here).
+std::vector<uint8_t>& Sweep()
+{
+    static std::vector<uint8_t> sweep(96u << 20, 1);
+    return sweep;
+}
+
+// Reads the sweep, so that the caches hold clean lines of it and nothing of the measured buffers;
+// the timed work then pays for its own misses and for no one else's write-backs.
+void EvictCaches()
+{
+    const std::vector<uint8_t>& sweep = Sweep();
+    unsigned sum = 0;
+    for (size_t k = 0; k < sweep.size(); k += 64) sum += sweep[k];
+    static volatile unsigned sink;
+    sink = sum;
+}
+
+// The median wall time of runs calls of work in milliseconds, each after the caches were emptied;
+// one untimed call first touches the pages.
+double ColdMedianMs(int runs, const std::function<void()>& work)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> times;
+    work();
+    for (int i = 0; i < runs; ++i) {
+        EvictCaches();
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        work();
+        QueryPerformanceCounter(&end);
+        times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool grey, int runs)
 {
     Buffer src(sw, sh), dst(dw, dh), reference(dw, dh);
     std::mt19937 random(1);
@@ -32,22 +71,24 @@ void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, int 
     const uint8_t* copyFrom = copySource ? reinterpret_cast<uint8_t*>(src.pixels.data())
                                          : reinterpret_cast<uint8_t*>(dst.pixels.data());
 
-    const double memcpyMs = MedianMs(runs, [&] { std::memcpy(copy.data(), copyFrom, copy.size()); });
-    const double scaleMs = MedianMs(runs, [&] { ScaleBilinear(src.Block(), dst.Block(), false); });
-    const double referenceMs = MedianMs(runs, [&] { ReferenceScaleBilinear(src.Block(), reference.Block(), false); });
+    const double memcpyMs = ColdMedianMs(runs, [&] { std::memcpy(copy.data(), copyFrom, copy.size()); });
+    const double scaleMs = ColdMedianMs(runs, [&] { ScaleBilinear(src.Block(), dst.Block(), grey); });
+    const double referenceMs = ColdMedianMs(runs, [&] { ReferenceScaleBilinear(src.Block(), reference.Block(), grey); });
     const bool same = dst.pixels == reference.pixels;
-    std::printf("| %-26s | %9.2f | %9.2f | %9.2f | %7.2fx | %7.2fx | %-9s |\n", name, scaleMs, referenceMs,
-                memcpyMs, scaleMs / memcpyMs, referenceMs / scaleMs, same ? "identical" : "DIFFERENT");
+    std::printf("| %-22s | %-6s | %9.2f | %9.2f | %9.2f | %7.2fx | %7.2fx | %-9s |\n", name, grey ? "grey" : "colour",
+                scaleMs, referenceMs, memcpyMs, scaleMs / memcpyMs, referenceMs / scaleMs, same ? "identical" : "DIFFERENT");
 }
 
 }  // namespace
 
 int main()
 {
-    std::printf("| case (colour rule)         | scale ms  | ref ms    | memcpy ms | /memcpy  | ref/scale| pixels    |\n");
-    std::printf("|----------------------------|-----------|-----------|-----------|----------|----------|-----------|\n");
-    Row("3000x4500 -> 720x1080", 3000, 4500, 720, 1080, true, 9);
-    Row("500x700 -> 960x1080", 500, 700, 960, 1080, false, 9);
-    std::printf("memcpy copies the source (first row) or the destination (second row).\n");
+    std::printf("| case                   | rule   | scale ms  | ref ms    | memcpy ms | /memcpy  | ref/scale| pixels    |\n");
+    std::printf("|------------------------|--------|-----------|-----------|-----------|----------|----------|-----------|\n");
+    for (bool grey : {false, true}) {
+        Row("3000x4500 -> 720x1080", 3000, 4500, 720, 1080, true, grey, 9);
+        Row("500x700 -> 960x1080", 500, 700, 960, 1080, false, grey, 9);
+    }
+    std::printf("memcpy copies the source (3000x4500) or the destination (500x700); caches are emptied before every run.\n");
     return 0;
 }

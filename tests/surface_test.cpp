@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "surface/blend_weight.h"
 #include "surface/dib.h"
 #include "surface/scale_bilinear.h"
 #include "tests/support/message_boxes.h"
@@ -288,6 +289,79 @@ TEST(ScaleBilinear, MatchesThePlainReferenceAtRandom)
                 << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
         }
     }
+}
+
+// The vector paths work on pairs and fours of columns, strips of columns and a cache of blended
+// rows; these sizes put every remainder, the edge columns and rows, strip joins and one-pixel
+// blocks under both rules. The destinations have guard columns that must stay untouched.
+TEST(ScaleBilinear, MatchesThePlainReferenceAtTheVectorEdges)
+{
+    struct Size { int sw, sh, dw, dh; } sizes[] = {
+        {1, 1, 7, 3}, {1, 9, 6, 11}, {9, 1, 13, 2}, {5, 5, 1, 1}, {2, 2, 1, 5}, {8, 8, 3, 3},
+        {4, 3, 5, 7}, {4, 3, 6, 7}, {4, 3, 7, 7}, {4, 3, 8, 7}, {4, 3, 9, 7}, {6, 5, 2, 9},
+        {7, 7, 7, 7}, {3, 2, 10, 1}, {2, 3, 1, 10}, {10, 6, 3, 2}, {31, 17, 29, 33},
+        {600, 4, 2050, 3}, {3, 4, 1025, 5}, {2047, 3, 1023, 2}, {500, 700, 963, 1081},
+    };
+    std::mt19937 random(44);
+    for (bool grey : {false, true}) {
+        for (const Size& s : sizes) {
+            Image src(s.sw, s.sh, 2), expected(s.dw, s.dh, 3), actual(s.dw, s.dh, 3);
+            for (int y = 0; y < s.sh; ++y)
+                for (int x = 0; x < s.sw; ++x) src.At(x, y) = random();
+            ReferenceScale(src, expected, grey);
+            ScaleBilinear(src.Block(), actual.Block(), grey);
+            ASSERT_EQ(actual.pixels, expected.pixels)
+                << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
+        }
+    }
+}
+
+// Neighbouring bytes that differ by every amount, rising and falling, through fractions of every
+// size, so that each truncation meets its hard cases.
+TEST(ScaleBilinear, MatchesThePlainReferenceOnEveryByteDifference)
+{
+    Image src(256, 3, 1), expected(1553, 7), actual(1553, 7);
+    for (int x = 0; x < 256; ++x) {
+        const uint32_t rising = static_cast<uint32_t>(x), falling = static_cast<uint32_t>(255 - x);
+        src.At(x, 0) = (x % 2 ? rising : falling) * 0x010101u;
+        src.At(x, 1) = rising | falling << 8 | (x * 37 % 256) << 16;
+        src.At(x, 2) = (x % 2 ? 255u : 0u) * 0x010101u;
+    }
+    for (bool grey : {false, true}) {
+        ReferenceScale(src, expected, grey);
+        ScaleBilinear(src.Block(), actual.Block(), grey);
+        ASSERT_EQ(actual.pixels, expected.pixels) << (grey ? "grey" : "colour");
+    }
+}
+
+// The 16-bit weight must round like the real fraction for every byte difference; the floats
+// next to fractions with small denominators are where a plain rounding of f goes wrong.
+TEST(BlendWeight, RoundsLikeTheFractionForEveryByte)
+{
+    auto check = [](float f) {
+        const uint32_t w = BlendWeight(f);
+        for (uint32_t n = 0; n <= 255; ++n) {
+            const double exact = static_cast<double>(f) * n;
+            ASSERT_EQ((w * n) >> 16, static_cast<uint32_t>(std::floor(exact))) << f << " x " << n;
+            ASSERT_EQ((w * n + 65535) >> 16, static_cast<uint32_t>(std::ceil(exact))) << f << " x " << n;
+        }
+    };
+    for (int n = 1; n <= 255; ++n) {
+        for (int k = 0; k < n; ++k) {
+            const float fraction = static_cast<float>(k) / static_cast<float>(n);
+            float below = fraction, above = fraction;
+            for (int step = 0; step < 4; ++step) {
+                ASSERT_NO_FATAL_FAILURE(check(below));
+                ASSERT_NO_FATAL_FAILURE(check(above));
+                below = std::nextafter(below, 0.0f);
+                above = std::nextafter(above, 1.0f);
+            }
+        }
+    }
+    std::mt19937 random(3);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_NO_FATAL_FAILURE(check(std::ldexp(static_cast<float>(random() >> 8), -24 - static_cast<int>(random() % 12))));
+    ASSERT_NO_FATAL_FAILURE(check(std::nextafter(1.0f, 0.0f)));
 }
 
 // Upscaling 3991 pixels to 11010 accumulates a last position past the block's edge; nothing
