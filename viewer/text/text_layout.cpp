@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "reader/reader.h"
 #include "viewer/text/viewer_text.h"
@@ -31,22 +33,36 @@ const std::vector<unsigned char>& NeedsRulesTable()
 
 // Widths come from the reader's cache; an entry of 0xFF is measured now. A width of 255 or more
 // cannot be told apart from "not measured" in one byte, so it is measured again at every use.
+// Alongside, the run costs give the width of every code unit the fast run may take, and kStop for
+// the others (those that need the rules, or are not measured yet), which ends any run.
 class WidthCache {
 public:
-    WidthCache(CReader& r, HDC dc) : widths_(r.charWidths), dc_(dc) {}
+    static constexpr int kStop = 0xFFFF;  // more than any page width
+
+    WidthCache(CReader& r, HDC dc) : widths_(r.charWidths), dc_(dc), runCosts_(65536)
+    {
+        const unsigned char* needsRules = NeedsRulesTable().data();
+        for (size_t c = 0; c < runCosts_.size(); ++c)
+            runCosts_[c] = needsRules[c] || widths_[c] == 0xFF ? kStop : widths_[c];
+    }
     int operator()(wchar_t c)
     {
         const unsigned char stored = widths_[c];
         if (stored != 0xFF) return stored;
         SIZE size{};
         GetTextExtentPoint32W(dc_, &c, 1, &size);
-        if (size.cx >= 0 && size.cx < 0xFF) widths_[c] = static_cast<unsigned char>(size.cx);
+        if (size.cx >= 0 && size.cx < 0xFF) {
+            widths_[c] = static_cast<unsigned char>(size.cx);
+            if (!NeedsRulesTable()[c]) runCosts_[c] = static_cast<uint16_t>(size.cx);
+        }
         return size.cx;
     }
+    const uint16_t* RunCosts() const { return runCosts_.data(); }
 
 private:
     std::vector<unsigned char>& widths_;
     HDC dc_;
+    std::vector<uint16_t> runCosts_;
 };
 
 // The text seen with one code unit of look-ahead; the unit past the end reads as 0.
@@ -106,23 +122,22 @@ void CViewerText::Layout()
         lineEnds.push_back(static_cast<int>(position));
     };
 
-    const unsigned char* needsRules = NeedsRulesTable().data();
-    const unsigned char* cached = r.charWidths.data();
     const wchar_t* units = text.data();
     for (size_t p = 0; p < text.size();) {
         // A run of ordinary, already measured code units that stays inside the width is copied
         // whole; the unit that ends it goes through the rules below.
+        const uint16_t* runCosts = widthOf.RunCosts();
         size_t runEnd = p;
         int runWidth = lineWidth;
-        bool runBlank = prefixBlank;
         while (runEnd < text.size()) {
-            const wchar_t u = units[runEnd];
-            const unsigned char width = cached[u];
-            if (needsRules[u] || width == 0xFF || runWidth + width >= wrapLimit) break;
+            const int width = runCosts[units[runEnd]];
+            if (runWidth + width >= wrapLimit) break;
             runWidth += width;
-            runBlank = runBlank && u == kSpace;
             ++runEnd;
         }
+        // Only a source line's leading run can still be all blanks; tabs never join a run.
+        bool runBlank = prefixBlank;
+        for (size_t q = p; runBlank && q < runEnd; ++q) runBlank = units[q] == kSpace;
         if (runEnd != p) {
             line.append(text, p, runEnd - p);
             lineWidth = runWidth;
