@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -6,7 +7,8 @@
 
 // The display lines of a laid-out text, kept end to end in one buffer: a long book is then a
 // handful of allocations instead of one per line, which the layout would otherwise spend most
-// of its time on.
+// of its time on. The layout builds each line in place as the open line after the last one; it
+// counts as a line once it is closed.
 class DisplayLines {
 public:
     class const_iterator {
@@ -38,6 +40,13 @@ public:
         chars_.append(line);
         ends_.push_back(chars_.size());
     }
+
+    size_t OpenLineSize() const { return chars_.size() - (ends_.empty() ? 0 : ends_.back()); }
+    void AppendToOpenLine(std::wstring_view text) { chars_.append(text); }
+    void AppendToOpenLine(size_t count, wchar_t c) { chars_.append(count, c); }
+    // Takes count characters off the end of the open line, or all it has.
+    void ShortenOpenLine(size_t count) { chars_.resize(chars_.size() - std::min(count, OpenLineSize())); }
+    void CloseOpenLine() { ends_.push_back(chars_.size()); }
     std::wstring_view operator[](size_t index) const
     {
         const size_t start = index ? ends_[index - 1] : 0;

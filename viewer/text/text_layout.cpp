@@ -112,13 +112,12 @@ void CViewerText::Layout()
     const TextCursor cursor{text};
     const int wrapLimit = pageWidth - 40;
 
-    std::wstring line;
     int lineWidth = 0;
     int wraps = 0;
     size_t prefixLength = 0;     // code units of the current source line so far
     bool prefixBlank = true;     // and whether they are all blanks
     auto close = [&](size_t position) {
-        lines.push_back(line);
+        lines.CloseOpenLine();
         lineEnds.push_back(static_cast<int>(position));
     };
 
@@ -139,7 +138,7 @@ void CViewerText::Layout()
         bool runBlank = prefixBlank;
         for (size_t q = p; runBlank && q < runEnd; ++q) runBlank = units[q] == kSpace;
         if (runEnd != p) {
-            line.append(text, p, runEnd - p);
+            lines.AppendToOpenLine(std::wstring_view(units + p, runEnd - p));
             lineWidth = runWidth;
             prefixLength += runEnd - p;
             prefixBlank = runBlank;
@@ -154,7 +153,6 @@ void CViewerText::Layout()
             // After exactly one width break the next source line carries on the same display line.
             if (wraps != 1) {
                 close(p);
-                line.clear();
                 lineWidth = 0;
                 // A paragraph that took several lines is followed by an empty one, unless a blank
                 // source line follows anyway.
@@ -168,31 +166,30 @@ void CViewerText::Layout()
         int advance = 1;
         bool ordinary = true;
         if (c == kTab) {
-            line.append(4, kSpace);
+            lines.AppendToOpenLine(4, kSpace);
             lineWidth += 4 * widthOf(kSpace);
             advance = 4;
             ordinary = false;
         } else if (IsQuote(c)) {
-            if (prefixLength != line.size() && prefixBlank) {
+            if (prefixLength != lines.OpenLineSize() && prefixBlank) {
                 // A quote opening a source line never continues a joined line.
                 close(p);
-                line.assign(1, c);
+                lines.AppendToOpenLine(1, c);
                 lineWidth = widthOf(c);
                 wraps = 0;
                 ordinary = false;
             } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !NextSourceLineIsBlank(static_cast<int>(p + 1))) {
                 // A quote closing its source line ends the display line; the line break that
                 // follows then leaves an empty display line.
-                line.push_back(c);
+                lines.AppendToOpenLine(1, c);
                 close(p);
-                line.clear();
                 lineWidth = 0;
                 wraps = 0;
                 ordinary = false;
             }
         }
         if (ordinary) {
-            line.push_back(c);
+            lines.AppendToOpenLine(1, c);
             lineWidth += widthOf(c);
         }
 
@@ -200,19 +197,15 @@ void CViewerText::Layout()
         prefixBlank = prefixBlank && IsBlank(c);
         if (lineWidth >= wrapLimit) {
             ++wraps;
-            line.resize(line.size() >= static_cast<size_t>(advance) ? line.size() - advance : 0);
+            lines.ShortenOpenLine(static_cast<size_t>(advance));
             close(p);
-            if (c == kTab) {
-                line.assign(1, kSpace);
-                lineWidth = widthOf(kSpace);
-            } else {
-                line.assign(1, c);
-                lineWidth = widthOf(c);
-            }
+            const wchar_t carried = c == kTab ? kSpace : c;
+            lines.AppendToOpenLine(1, carried);
+            lineWidth = widthOf(carried);
         }
         ++p;
     }
-    if (!line.empty()) close(text.size());
+    if (lines.OpenLineSize() != 0) close(text.size());
     linesPerPage = LinesPerPageFor(pageHeight, lineHeight);
     TurnPage(0);
 }
