@@ -102,6 +102,9 @@ int Unzipper::ListEntries(std::vector<ZipEntryInfo>& out)
 bool Unzipper::ReadEntry(const char* name, void* buffer, uint32_t bufferSize, bool caseSensitive)
 {
     unzFile handle = state->handle;
+    // A listing that stopped at an unreadable directory record leaves minizip without a current
+    // entry, and it then finds no name at all; the search starts from the first entry anyway.
+    unzGoToFirstFile(handle);
     if (unzLocateFile(handle, name, caseSensitive ? kExactCase : kIgnoreAsciiCase) != UNZ_OK)
         return false;
     if (unzOpenCurrentFile(handle) != UNZ_OK)
