@@ -64,8 +64,24 @@ void DecodeWithGdiplus(const CMem& bytes, HWND window, CDIB& surface)
     gp::GdipDisposeImage(image);
 }
 
+// The platform plays a placeable metafile for as many words as its header declares, reading past
+// the end of bytes that were cut short, so such a metafile is not handed on.
+bool IsCutMetafile(const uint8_t* bytes, uint32_t count)
+{
+    constexpr uint32_t kPlaceableKey = 0x9AC6CDD7, kPlaceableSize = 22, kMetaHeaderSize = 18, kSizeField = 6;
+    uint32_t key = 0;
+    if (count < sizeof key) return false;
+    std::memcpy(&key, bytes, sizeof key);
+    if (key != kPlaceableKey) return false;
+    if (count < kPlaceableSize + kMetaHeaderSize) return true;
+    uint32_t words = 0;
+    std::memcpy(&words, bytes + kPlaceableSize + kSizeField, sizeof words);
+    return words > (count - kPlaceableSize) / 2;
+}
+
 void DecodeWithOle(const CMem& bytes, HWND window, CDIB& surface)
 {
+    if (IsCutMetafile(bytes.data, bytes.size)) return;
     IPicture* picture = LoadOlePicture(bytes.data, bytes.size);
     if (!picture) return;
     const SIZE size = OlePictureSize(picture, backBuffer.dc);
