@@ -67,7 +67,7 @@ TEST(TextPages, LinesPerPageFollowTheGeometry)
     for (const Case& c : cases) EXPECT_EQ(LinesPerPageFor(c.height, c.lineStep), c.lines) << c.height << "/" << c.lineStep;
 }
 
-TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesEveryTime)
+TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesKeptOutOfTheCache)
 {
     StartTestReader();
     theReader.charWidths.assign(65536, 0xFF);
@@ -77,6 +77,26 @@ TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesEveryTime)
     CViewerText viewer(&theReader);
     EXPECT_NE(theReader.charWidths[L'a'], 0xFF) << "a measured width is kept";
     EXPECT_EQ(theReader.charWidths[L'b'], 0xFF) << "an unused character is not measured";
+
+    // A glyph 255 pixels or wider is laid out by its real width but never stored in one byte.
+    HFONT normal = theReader.textFont;
+    theReader.textFont = CreateFontW(-400, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                                     CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    SelectObject(pageCanvas.dc, theReader.textFont);
+    SIZE wide{};
+    GetTextExtentPoint32W(pageCanvas.dc, L"W", 1, &wide);
+    ASSERT_GE(wide.cx, 255);
+    pageWidth = 40 + 5 * wide.cx;  // five W reach the width exactly, so four fit a line
+    theReader.text = std::wstring(12, L'W');
+    theReader.newDocument = 1;
+    viewer.Layout();
+    EXPECT_EQ(theReader.charWidths[L'W'], 0xFF);
+    ASSERT_EQ(viewer.lines.size(), 3u);
+    EXPECT_EQ(viewer.lines[0], L"WWWW");
+    EXPECT_EQ(viewer.lines[2], L"WWWW");
+    SelectObject(pageCanvas.dc, normal);
+    DeleteObject(theReader.textFont);
+    theReader.textFont = normal;
 }
 
 TEST(TextPages, CountTurnsAndPositions)

@@ -32,7 +32,8 @@ const std::vector<unsigned char>& NeedsRulesTable()
 }
 
 // Widths come from the reader's cache; an entry of 0xFF is measured now. A width of 255 or more
-// cannot be told apart from "not measured" in one byte, so it is measured again at every use.
+// cannot be told apart from "not measured" in one byte, so the cache keeps it at 0xFF and this
+// layout remembers it on the side (the font does not change during a layout).
 // Alongside, the run costs give the width of every code unit the fast run may take, and kStop for
 // the others (those that need the rules, or are not measured yet), which ends any run.
 class WidthCache {
@@ -49,11 +50,15 @@ public:
     {
         const unsigned char stored = widths_[c];
         if (stored != 0xFF) return stored;
+        if (!wide_.empty() && wide_[c] >= 0) return wide_[c];
         SIZE size{};
         GetTextExtentPoint32W(dc_, &c, 1, &size);
         if (size.cx >= 0 && size.cx < 0xFF) {
             widths_[c] = static_cast<unsigned char>(size.cx);
             if (!NeedsRulesTable()[c]) runCosts_[c] = static_cast<uint16_t>(size.cx);
+        } else if (size.cx >= 0xFF) {
+            if (wide_.empty()) wide_.assign(65536, -1);
+            wide_[c] = static_cast<int>(size.cx);
         }
         return size.cx;
     }
@@ -63,6 +68,7 @@ private:
     std::vector<unsigned char>& widths_;
     HDC dc_;
     std::vector<uint16_t> runCosts_;
+    std::vector<int> wide_;  // widths of 255 or more measured by this layout, -1 for the others
 };
 
 // The text seen with one code unit of look-ahead; the unit past the end reads as 0.
