@@ -4,6 +4,9 @@
 #include <climits>
 #include <cwchar>
 
+#include "reader/reader.h"
+#include "reader/settings.h"
+
 namespace {
 
 // Scans a decimal integer like "%d": leading blanks skipped, stops at the first character that
@@ -40,6 +43,15 @@ FontSetting ParseFontSetting(const std::wstring& text, const FontSetting& defaul
     ScanDecimal(text.substr(second + 1), &setting.weight);
     if (setting.weight < kMinFontWeight) setting.weight = kMinFontWeight;
     return setting;
+}
+
+FontSetting ReadStoredFontSetting()
+{
+    const FontSetting defaults = DefaultFontSetting(fontSize);
+    wchar_t buffer[512];
+    DWORD size = sizeof buffer;
+    if (!ReadSetting(kSettingsKey, L"FONT", &size, buffer)) return defaults;
+    return ParseFontSetting(SettingText(buffer, size, sizeof buffer), defaults);
 }
 
 int LineHeightFor(int size) { return 4 + static_cast<int>(static_cast<float>(size) * 1.2f); }

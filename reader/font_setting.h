@@ -21,5 +21,9 @@ FontSetting DefaultFontSetting(int size);
 // the font description keeps the default face.
 FontSetting ParseFontSetting(const std::wstring& text, const FontSetting& defaults);
 
+// The "FONT" value as start-up reads it, over the defaults for the current fontSize; a value
+// that is missing, not REG_SZ or larger than 1024 bytes gives the defaults.
+FontSetting ReadStoredFontSetting();
+
 // Distance between text lines for a font of this pixel size.
 int LineHeightFor(int size);

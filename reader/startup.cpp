@@ -5,22 +5,12 @@
 #include "reader/font_setting.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
-#include "reader/settings.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
-
-FontSetting StoredFontSetting()
-{
-    const FontSetting defaults = DefaultFontSetting(fontSize);
-    wchar_t buffer[512];
-    DWORD size = sizeof buffer;
-    if (!ReadSetting(kSettingsKey, L"FONT", &size, buffer)) return defaults;
-    return ParseFontSetting(SettingText(buffer, size, sizeof buffer), defaults);
-}
 
 void FillLogFont(LOGFONTW& font, const FontSetting& setting)
 {
@@ -54,7 +44,7 @@ void ReaderStartUp()
 {
     CReader& r = theReader;
     r.textColour = 0;
-    const FontSetting setting = StoredFontSetting();
+    const FontSetting setting = ReadStoredFontSetting();
     fontSize = setting.size;
 
     r.pageNumberFont = CreateFontW(12, 0, 0, 0, 600, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,

@@ -1,0 +1,139 @@
+#include <string>
+#include <vector>
+
+#include "reader/find_string.h"
+#include "reader/navigation.h"
+#include "reader/text_font.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/test_window.h"
+#include "tests/sweep_support.h"
+#include "viewer/text/viewer_text.h"
+
+// Text files of bad bytes and hard layouts opened as a user opens them, every page turned and
+// painted, then searched for a string they do not hold and for the one that ends them.
+
+namespace {
+
+// Documents of more pages than this are turned page by page but painted at every 97th page.
+constexpr int kPaintEveryPageUpTo = 400;
+
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+
+std::wstring TextTitle(int page, int count)
+{
+    return L"Quillet - " + theReader.fileName + L" [" + std::to_wstring(page + 1) + L" / " + std::to_wstring(count) + L"]";
+}
+
+// The page is drawn over the skin, which is never black, at its corners.
+void ExpectPagesPainted()
+{
+    EXPECT_FALSE(BackBufferBlackAt(3, 3)) << "the left page is not painted";
+    EXPECT_FALSE(BackBufferBlackAt(backBuffer.width - 4, backBuffer.height - 4)) << "the right page is not painted";
+}
+
+void ExpectNotFound(const std::wstring& absent)
+{
+    const int page = theReader.currentPage;
+    EXPECT_EQ(FindString(absent), 0);
+    const std::vector<CaughtDialog> boxes = TakeCaughtDialogs();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"문자열 찾기 실패 !");
+    EXPECT_EQ(theReader.currentPage, page);
+}
+
+// Opens a text fixture and checks every page, the search of an absent string from the first
+// page, and the search of the marker that stands on the last line.
+void WalkText(const std::wstring& file, const std::wstring& marker)
+{
+    SCOPED_TRACE(testing::PrintToString(file));
+    theReader.currentPage = 3;
+    OpenAsUser(SweepFixture(L"text\\" + file));
+    EXPECT_EQ(theReader.fileName, file);
+    CViewerText* viewer = TextViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(theReader.newDocument, 0);
+    ASSERT_GT(viewer->lines.size(), 0u);
+    const long long perPage = viewer->LinesPerPage();
+    ASSERT_GE(perPage, 1);
+    const int count = viewer->PageCount();
+    ASSERT_EQ(count, static_cast<int>((static_cast<long long>(viewer->lines.size()) + perPage - 1) / perPage));
+
+    const bool paintEach = count <= kPaintEveryPageUpTo;
+    for (int page = 0;; page += theReader.twoPage ? 2 : 1) {
+        ASSERT_EQ(theReader.currentPage, page);
+        EXPECT_EQ(Title(), TextTitle(page, count));
+        if (paintEach || page % 97 == 0) {
+            UpdateWindow(theReader.window);
+            PumpMessages();
+            ExpectPagesPainted();
+        }
+        const int step = theReader.twoPage ? 2 : 1;
+        if (page + step >= count) break;
+        if (paintEach) TurnAndAnimate(+1);
+        else ASSERT_EQ(viewer->TurnPage(+1), 1);
+    }
+    const int last = theReader.currentPage;
+    TurnPageBy(+1);
+    EXPECT_EQ(theReader.currentPage, last) << "a turn past the last page";
+
+    GoToPageWithSound(0);
+    TurnAndAnimate(0);
+    ExpectNotFound(L"\x2602 not in any fixture");
+    if (marker.empty()) return;
+    EXPECT_EQ(FindString(marker), 1);
+    EXPECT_TRUE(TakeCaughtDialogs().empty());
+    const int lastLinePage = static_cast<int>((viewer->lines.size() - 1) / perPage);
+    EXPECT_EQ(theReader.currentPage, theReader.twoPage ? lastLinePage & ~1 : lastLinePage);
+    EXPECT_NE(viewer->lines[viewer->lines.size() - 1].find(marker), std::wstring_view::npos);
+}
+
+void UseFontHeight(int height)
+{
+    theReader.logFont.lfHeight = -height;
+    CreateTextFont();
+    PumpMessages();
+}
+
+}  // namespace
+
+TEST_F(Sweep, TextOfBadBytesOpensTurnsAndSearches)
+{
+    const std::wstring end(L"END\0MARK", 8);   // a zero code unit inside the string searched for
+    const struct Case { const wchar_t* file; std::wstring marker; } cases[] = {
+        {L"invalid_utf8.txt", end},
+        {L"ansi_bytes.txt", end},
+        {L"nul_ansi.txt", end},
+        {L"nul_utf16.txt", L"\x2603"},
+        {L"lone_breaks.txt", L"\x00A7"},
+        {L"long_line.txt", L"\x00A7"},   // 10 MB without a line break
+    };
+    for (const Case& c : cases) WalkText(c.file, c.marker);
+}
+
+TEST_F(Sweep, FontTallerThanThePageShowsOneLinePerPage)
+{
+    // A small book first: the relayout for the new font measures every character of the book
+    // shown, and glyphs this wide are measured again at every use.
+    OpenAsUser(SweepFixture(L"text\\tall.txt"));
+    UseFontHeight(1638);
+    WalkText(L"tall.txt", L"\x00A7");
+    CViewerText* viewer = TextViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->LinesPerPage(), 1);
+    for (const std::wstring_view line : viewer->lines) EXPECT_LE(line.size(), 1u) << "each character is wider than a line";
+    UseFontHeight(20);
+}
+
+TEST_F(Sweep, CharactersWiderThanALineStandOnePerLine)
+{
+    OpenAsUser(SweepFixture(L"text\\tall.txt"));
+    ResizeClient(theReader.window, 400, 600);   // pages of the least width, 200
+    UseFontHeight(200);
+    WalkText(L"narrow.txt", L"\x2603");
+    CViewerText* viewer = TextViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->LinesPerPage(), (600 - 40) / lineHeight);
+    EXPECT_GE(viewer->lines.size(), 43u);
+    for (const std::wstring_view line : viewer->lines) EXPECT_LE(line.size(), 1u);
+    UseFontHeight(20);
+}
