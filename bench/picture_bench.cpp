@@ -126,6 +126,14 @@ int main()
             fresh.Create(window, kPictureWidth, kPictureHeight, 32);
         }
     });
+    // Each picture gets a surface of its own, so the first touch of its memory is part of decoding.
+    const double freshDecodeMs = MedianMs(5, [&] {
+        for (int i = 0; i < 2; ++i) {
+            CDIB fresh;
+            fresh.Create(window, kPictureWidth, kPictureHeight, 32);
+            PlatformDecode(blocks[i], static_cast<DWORD>(bytes[i].size()), fresh);
+        }
+    });
     const PictureFit fit = FitIntoHalf(kPictureWidth, kPictureHeight, kClientWidth, kClientHeight);
     CDIB page;
     page.Create(window, kClientWidth / 2 - fit.slackWidth, kClientHeight - fit.slackHeight, 32);
@@ -140,7 +148,9 @@ int main()
     std::printf("| platform decode alone: OleLoadPicture and Render | %.1f |\n", decodeMs);
     std::printf("| of which ours: two fresh %d x %d surfaces | %.1f |\n", kPictureWidth, kPictureHeight, createMs);
     std::printf("| of which ours: two bilinear scales to %d x %d | %.1f |\n", page.width, page.height, scaleMs);
-    std::printf("our share on top of decoding: %.1f %% (goal: at most 20 %%)\n", share);
+    std::printf("| platform decode into fresh surfaces (their first touch included) | %.1f |\n", freshDecodeMs);
+    std::printf("our share on top of decoding: %.1f %% (goal: at most 20 %%); on top of decoding into fresh surfaces: %.1f %%\n",
+                share, 100.0 * (renderMs - freshDecodeMs) / freshDecodeMs);
 
     for (HGLOBAL block : blocks) GlobalFree(block);
     for (const std::wstring& name : names) DeleteFileW((folder + name).c_str());
