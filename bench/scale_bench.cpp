@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/reference_scaler.h"
+#include "bench/timing.h"
 #include "surface/scale_bilinear.h"
 
 namespace {
@@ -44,23 +45,7 @@ void EvictCaches()
 
 // The median wall time of runs calls of work in milliseconds, each after the caches were emptied;
 // one untimed call first touches the pages.
-double ColdMedianMs(int runs, const std::function<void()>& work)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    std::vector<double> times;
-    work();
-    for (int i = 0; i < runs; ++i) {
-        EvictCaches();
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        work();
-        QueryPerformanceCounter(&end);
-        times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+double ColdMedianMs(int runs, const std::function<void()>& work) { return MedianMs(runs, work, EvictCaches); }
 
 void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool grey, int runs)
 {

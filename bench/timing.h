@@ -6,14 +6,15 @@
 #include <vector>
 
 // The median wall time of runs calls of work, in milliseconds, after one call that warms the
-// caches and the page tables.
-inline double MedianMs(int runs, const std::function<void()>& work)
+// caches and the page tables; beforeEach, when given, runs untimed before every timed call.
+inline double MedianMs(int runs, const std::function<void()>& work, const std::function<void()>& beforeEach = {})
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> times;
     work();
     for (int i = 0; i < runs; ++i) {
+        if (beforeEach) beforeEach();
         LARGE_INTEGER start, end;
         QueryPerformanceCounter(&start);
         work();

@@ -1,28 +1,16 @@
 #include "reader/bookmarks.h"
 
-#include <cerrno>
 #include <climits>
 #include <cwchar>
 
 #include "reader/navigation.h"
 #include "reader/open_document.h"
 #include "reader/paint.h"
+#include "reader/scan_decimal.h"
 #include "reader/settings.h"
 #include "viewer/viewer.h"
 
 namespace {
-
-// Scans the number at the start of text as "%d" does: blanks skipped, an optional sign, digits.
-// A text that does not start with a number, or one beyond the int range, leaves value as it was.
-void ScanNumber(const std::wstring& text, int* value)
-{
-    const wchar_t* start = text.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long scanned = std::wcstoll(start, &end, 10);
-    if (end == start || errno == ERANGE || scanned < INT_MIN || scanned > INT_MAX) return;
-    *value = static_cast<int>(scanned);
-}
 
 // A whole field as "%d" writes an int: an optional minus and digits, nothing else.
 bool IsWrittenNumber(const std::wstring& field)
@@ -49,11 +37,11 @@ bool ParseWrittenShape(const std::wstring& text, BookmarkRecord* record)
     const std::wstring position = text.substr(last + 1);
     if (!IsWrittenNumber(kind) || !IsWrittenNumber(page) || !IsWrittenNumber(position)) return false;
     int number = 0;
-    ScanNumber(kind, &number);
+    ScanDecimal(kind, &number);
     record->kind = static_cast<unsigned char>(number);
     record->path = text.substr(first + 1, beforeLast - first - 1);
-    ScanNumber(page, &record->page);
-    ScanNumber(position, &record->position);
+    ScanDecimal(page, &record->page);
+    ScanDecimal(position, &record->position);
     return true;
 }
 
@@ -73,11 +61,11 @@ void ParseFromTheLeft(const std::wstring& text, BookmarkRecord* record)
     std::wstring rest = text;
     std::wstring field;
     int kind = 0;
-    if (TakeField(&rest, &field)) ScanNumber(field, &kind);
+    if (TakeField(&rest, &field)) ScanDecimal(field, &kind);
     record->kind = static_cast<unsigned char>(kind);
     if (TakeField(&rest, &field)) record->path = field;
-    if (TakeField(&rest, &field)) ScanNumber(field, &record->page);
-    ScanNumber(rest, &record->position);
+    if (TakeField(&rest, &field)) ScanDecimal(field, &record->page);
+    ScanDecimal(rest, &record->position);
 }
 
 }  // namespace

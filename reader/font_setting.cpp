@@ -1,28 +1,8 @@
 #include "reader/font_setting.h"
 
-#include <cerrno>
-#include <climits>
-#include <cwchar>
-
 #include "reader/reader.h"
+#include "reader/scan_decimal.h"
 #include "reader/settings.h"
-
-namespace {
-
-// Scans a decimal integer like "%d": leading blanks skipped, stops at the first character that
-// does not fit. A number outside the int range does not scan.
-bool ScanDecimal(const std::wstring& text, int* value)
-{
-    const wchar_t* start = text.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long scanned = std::wcstoll(start, &end, 10);
-    if (end == start || errno == ERANGE || scanned < INT_MIN || scanned > INT_MAX) return false;
-    *value = static_cast<int>(scanned);
-    return true;
-}
-
-}  // namespace
 
 FontSetting DefaultFontSetting(int size) { return {size, L"굴림", 600}; }
 

@@ -12,19 +12,13 @@
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
 
-std::wstring TempFolder()
-{
-    wchar_t path[MAX_PATH];
-    GetTempPathW(MAX_PATH, path);
-    std::wstring folder = std::wstring(path) + L"quillet-input-test";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
+std::wstring TempFolder() { return ::TempFolder(L"quillet-input-test"); }
 
 std::wstring WriteTestFile(const std::wstring& name, const std::string& bytes)
 {

@@ -11,19 +11,13 @@
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "reader/text_font.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
 
-std::wstring TempFolder()
-{
-    wchar_t path[MAX_PATH];
-    GetTempPathW(MAX_PATH, path);
-    std::wstring folder = std::wstring(path) + L"quillet-bookmark-test";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
+std::wstring TempFolder() { return ::TempFolder(L"quillet-bookmark-test"); }
 
 // A book of short source lines, one display line each, in a folder below the temporary one.
 std::wstring WriteBook(const std::wstring& folder, const std::wstring& name, int lines)

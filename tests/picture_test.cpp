@@ -9,6 +9,7 @@
 #include "reader/paint.h"
 #include "reader/reader.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/pixels.h"
 #include "tests/support/test_window.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/picture/picture_fit.h"
@@ -22,44 +23,10 @@
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-constexpr Rgb kRed{220, 30, 30}, kGreen{30, 200, 60}, kBlue{30, 60, 220}, kYellow{240, 220, 40},
-    kMagenta{200, 40, 200}, kCyan{40, 200, 210}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 // The fixtures' half-transparent red as GDI+ blends it over black.
 constexpr Rgb kHalfRed{110, 15, 15};
 
-// The fixture's Windows path: the host's root is drive Z: under Wine.
-std::wstring Fixture(const std::wstring& name)
-{
-    std::wstring path = L"Z:";
-    for (const char* p = QUILLET_PICTURE_FIXTURES; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path + L"\\" + name;
-}
-
-Rgb PixelOf(const CDIB& surface, int x, int y)
-{
-    const uint8_t* p = surface.bits + static_cast<intptr_t>(y) * surface.stride + 4 * x;
-    return {p[2], p[1], p[0]};
-}
-
-// JPEG is lossy and the metafile colours pass through the display's depth.
-::testing::AssertionResult Near(const Rgb& seen, const Rgb& wanted, int tolerance = 12)
-{
-    if (std::abs(seen.r - wanted.r) <= tolerance && std::abs(seen.g - wanted.g) <= tolerance &&
-        std::abs(seen.b - wanted.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "saw (" << seen.r << ", " << seen.g << ", " << seen.b << ") instead of ("
-                                         << wanted.r << ", " << wanted.g << ", " << wanted.b << ")";
-}
-
-::testing::AssertionResult BackBufferAt(int x, int y, const Rgb& wanted)
-{
-    if (!backBuffer.bits) return ::testing::AssertionFailure() << "no back buffer";
-    return Near(PixelOf(backBuffer, x, y), wanted) << " at (" << x << ", " << y << ")";
-}
+std::wstring Fixture(const std::wstring& name) { return HostPath(QUILLET_PICTURE_FIXTURES, name); }
 
 // Removes every file of a folder, so that a test starts from what it puts there.
 void EmptyFolder(const std::wstring& folder)

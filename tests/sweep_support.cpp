@@ -24,12 +24,7 @@ std::string userBookmarks[4];
 
 }  // namespace
 
-std::wstring SweepFixture(const std::wstring& relative)
-{
-    std::wstring path = L"Z:";
-    for (const char* p = QUILLET_SWEEP_FIXTURES; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
-    return path + L"\\" + relative;
-}
+std::wstring SweepFixture(const std::wstring& relative) { return HostPath(QUILLET_SWEEP_FIXTURES, relative); }
 
 std::vector<std::wstring> FilesOf(const std::wstring& folder)
 {
@@ -43,27 +38,6 @@ std::vector<std::wstring> FilesOf(const std::wstring& folder)
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-Rgb PixelOf(const CDIB& surface, int x, int y)
-{
-    const uint8_t* p = surface.bits + static_cast<intptr_t>(y) * surface.stride + 4 * x;
-    return {p[2], p[1], p[0]};
-}
-
-::testing::AssertionResult Near(const Rgb& seen, const Rgb& wanted, int tolerance)
-{
-    if (std::abs(seen.r - wanted.r) <= tolerance && std::abs(seen.g - wanted.g) <= tolerance &&
-        std::abs(seen.b - wanted.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "saw (" << seen.r << ", " << seen.g << ", " << seen.b << ") instead of ("
-                                         << wanted.r << ", " << wanted.g << ", " << wanted.b << ")";
-}
-
-::testing::AssertionResult BackBufferAt(int x, int y, const Rgb& wanted)
-{
-    if (!backBuffer.bits) return ::testing::AssertionFailure() << "no back buffer";
-    return Near(PixelOf(backBuffer, x, y), wanted) << " at (" << x << ", " << y << ")";
 }
 
 bool BackBufferBlackAt(int x, int y)

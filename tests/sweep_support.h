@@ -6,27 +6,21 @@
 #include <vector>
 
 #include "reader/reader.h"
+#include "tests/support/pixels.h"
 
 // tools/make_sweep_fixtures.py writes the bad inputs here at build time.
 #ifndef QUILLET_SWEEP_FIXTURES
 #error "QUILLET_SWEEP_FIXTURES must name the folder of the sweep fixtures"
 #endif
 
-struct Rgb {
-    int r, g, b;
-};
-
-constexpr Rgb kRed{220, 30, 30}, kGreen{30, 200, 60}, kBlue{30, 60, 220}, kYellow{240, 220, 40},
-    kMagenta{200, 40, 200}, kCyan{40, 200, 210}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
+// Colours of the sweep pictures are compared more loosely: some pass through two decoders.
+constexpr int kSweepTolerance = 16;
 
 // The fixture's Windows path: the host's root is drive Z: under Wine.
 std::wstring SweepFixture(const std::wstring& relative);
 // The names of the files of a fixture folder, in code-unit order.
 std::vector<std::wstring> FilesOf(const std::wstring& folder);
 
-Rgb PixelOf(const CDIB& surface, int x, int y);
-::testing::AssertionResult Near(const Rgb& seen, const Rgb& wanted, int tolerance = 16);
-::testing::AssertionResult BackBufferAt(int x, int y, const Rgb& wanted);
 bool BackBufferBlackAt(int x, int y);
 
 std::wstring Title();

@@ -45,7 +45,7 @@ Expected FromFixtureName(const std::wstring& name)
 bool IsPaletteColour(const Rgb& seen)
 {
     for (const Rgb& colour : {kRed, kGreen, kBlue, kYellow})
-        if (Near(seen, colour)) return true;
+        if (Near(seen, colour, kSweepTolerance)) return true;
     return false;
 }
 
@@ -73,7 +73,7 @@ void ExpectArea(const std::vector<const CDIB*>& pages, int width, int height, co
         EXPECT_EQ(page->height, height);
     }
     for (const POINT& p : points) {
-        if (e.look == Look::Shown) EXPECT_TRUE(BackBufferAt(p.x, p.y, e.colour));
+        if (e.look == Look::Shown) EXPECT_TRUE(BackBufferAt(p.x, p.y, e.colour, kSweepTolerance));
         if (e.look == Look::Palette) EXPECT_TRUE(IsPaletteColour(PixelOf(backBuffer, p.x, p.y))) << p.x << ", " << p.y;
     }
 }
