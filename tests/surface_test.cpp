@@ -271,24 +271,35 @@ TEST(ScaleBilinear, ZeroSizedDestinationWritesNothing)
     for (uint32_t p : dst.pixels) EXPECT_EQ(p, 0xDEADBEEFu);
 }
 
+namespace {
+
+struct ScaleSize {
+    int sw, sh, dw, dh;
+};
+
+// Random source pixels scaled by the program and by the reference must agree on every pixel,
+// the guard columns beside the destination included.
+void ExpectReferenceResult(const ScaleSize& s, bool grey, int sourceGuard, int destinationGuard, std::mt19937& random)
+{
+    Image src(s.sw, s.sh, sourceGuard), expected(s.dw, s.dh, destinationGuard), actual(s.dw, s.dh, destinationGuard);
+    for (int y = 0; y < s.sh; ++y)
+        for (int x = 0; x < s.sw; ++x) src.At(x, y) = random();
+    ReferenceScale(src, expected, grey);
+    ScaleBilinear(src.Block(), actual.Block(), grey);
+    EXPECT_EQ(actual.pixels, expected.pixels) << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
+}
+
+}  // namespace
+
 TEST(ScaleBilinear, MatchesThePlainReferenceAtRandom)
 {
-    struct Size { int sw, sh, dw, dh; } sizes[] = {
+    const ScaleSize sizes[] = {
         {1, 1, 1, 1}, {1, 1, 9, 5}, {7, 5, 1, 1}, {3, 3, 11, 13}, {17, 9, 5, 4}, {500, 680, 333, 457},
         {640, 480, 1023, 767}, {1000, 3, 1, 2}, {2, 1000, 3, 1}, {3000, 2, 7, 2}, {13, 11, 13, 11},
     };
     std::mt19937 random(20261220);
-    for (bool grey : {false, true}) {
-        for (const Size& s : sizes) {
-            Image src(s.sw, s.sh, 3), expected(s.dw, s.dh), actual(s.dw, s.dh);
-            for (int y = 0; y < s.sh; ++y)
-                for (int x = 0; x < s.sw; ++x) src.At(x, y) = random();
-            ReferenceScale(src, expected, grey);
-            ScaleBilinear(src.Block(), actual.Block(), grey);
-            ASSERT_EQ(actual.pixels, expected.pixels)
-                << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
-        }
-    }
+    for (bool grey : {false, true})
+        for (const ScaleSize& s : sizes) ExpectReferenceResult(s, grey, 3, 0, random);
 }
 
 // The vector paths work on pairs and fours of columns, strips of columns and a cache of blended
@@ -296,24 +307,15 @@ TEST(ScaleBilinear, MatchesThePlainReferenceAtRandom)
 // blocks under both rules. The destinations have guard columns that must stay untouched.
 TEST(ScaleBilinear, MatchesThePlainReferenceAtTheVectorEdges)
 {
-    struct Size { int sw, sh, dw, dh; } sizes[] = {
+    const ScaleSize sizes[] = {
         {1, 1, 7, 3}, {1, 9, 6, 11}, {9, 1, 13, 2}, {5, 5, 1, 1}, {2, 2, 1, 5}, {8, 8, 3, 3},
         {4, 3, 5, 7}, {4, 3, 6, 7}, {4, 3, 7, 7}, {4, 3, 8, 7}, {4, 3, 9, 7}, {6, 5, 2, 9},
         {7, 7, 7, 7}, {3, 2, 10, 1}, {2, 3, 1, 10}, {10, 6, 3, 2}, {31, 17, 29, 33},
         {600, 4, 2050, 3}, {3, 4, 1025, 5}, {2047, 3, 1023, 2}, {500, 700, 963, 1081},
     };
     std::mt19937 random(44);
-    for (bool grey : {false, true}) {
-        for (const Size& s : sizes) {
-            Image src(s.sw, s.sh, 2), expected(s.dw, s.dh, 3), actual(s.dw, s.dh, 3);
-            for (int y = 0; y < s.sh; ++y)
-                for (int x = 0; x < s.sw; ++x) src.At(x, y) = random();
-            ReferenceScale(src, expected, grey);
-            ScaleBilinear(src.Block(), actual.Block(), grey);
-            ASSERT_EQ(actual.pixels, expected.pixels)
-                << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
-        }
-    }
+    for (bool grey : {false, true})
+        for (const ScaleSize& s : sizes) ExpectReferenceResult(s, grey, 2, 3, random);
 }
 
 // Neighbouring bytes that differ by every amount, rising and falling, through fractions of every
