@@ -43,6 +43,7 @@ public:
 
     size_t OpenLineSize() const { return chars_.size() - (ends_.empty() ? 0 : ends_.back()); }
     void AppendToOpenLine(std::wstring_view text) { chars_.append(text); }
+    void AppendToOpenLine(wchar_t c) { chars_.push_back(c); }
     void AppendToOpenLine(size_t count, wchar_t c) { chars_.append(count, c); }
     // Takes count characters off the end of the open line, or all it has.
     void ShortenOpenLine(size_t count) { chars_.resize(chars_.size() - std::min(count, OpenLineSize())); }

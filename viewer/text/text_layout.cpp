@@ -180,14 +180,14 @@ void CViewerText::Layout()
             if (prefixLength != lines.OpenLineSize() && prefixBlank) {
                 // A quote opening a source line never continues a joined line.
                 close(p);
-                lines.AppendToOpenLine(1, c);
+                lines.AppendToOpenLine(c);
                 lineWidth = widthOf(c);
                 wraps = 0;
                 ordinary = false;
             } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !NextSourceLineIsBlank(static_cast<int>(p + 1))) {
                 // A quote closing its source line ends the display line; the line break that
                 // follows then leaves an empty display line.
-                lines.AppendToOpenLine(1, c);
+                lines.AppendToOpenLine(c);
                 close(p);
                 lineWidth = 0;
                 wraps = 0;
@@ -195,7 +195,7 @@ void CViewerText::Layout()
             }
         }
         if (ordinary) {
-            lines.AppendToOpenLine(1, c);
+            lines.AppendToOpenLine(c);
             lineWidth += widthOf(c);
         }
 
@@ -206,7 +206,7 @@ void CViewerText::Layout()
             lines.ShortenOpenLine(static_cast<size_t>(advance));
             close(p);
             const wchar_t carried = c == kTab ? kSpace : c;
-            lines.AppendToOpenLine(1, carried);
+            lines.AppendToOpenLine(carried);
             lineWidth = widthOf(carried);
         }
         ++p;
