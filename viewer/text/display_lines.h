@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,28 +31,50 @@ public:
     bool empty() const { return ends_.empty(); }
     void clear()
     {
-        chars_.clear();
+        used_ = 0;
         ends_.clear();
     }
     // Room for this many characters of all lines together.
-    void reserve(size_t charCount) { chars_.reserve(charCount); }
+    void reserve(size_t charCount)
+    {
+        if (charCount <= capacity_) return;
+        std::unique_ptr<wchar_t[]> bigger(new wchar_t[charCount]);
+        std::copy(chars_.get(), chars_.get() + used_, bigger.get());
+        chars_ = std::move(bigger);
+        capacity_ = charCount;
+    }
     void push_back(std::wstring_view line)
     {
-        chars_.append(line);
-        ends_.push_back(chars_.size());
+        AppendToOpenLine(line);
+        CloseOpenLine();
     }
 
-    size_t OpenLineSize() const { return chars_.size() - (ends_.empty() ? 0 : ends_.back()); }
-    void AppendToOpenLine(std::wstring_view text) { chars_.append(text); }
-    void AppendToOpenLine(wchar_t c) { chars_.push_back(c); }
-    void AppendToOpenLine(size_t count, wchar_t c) { chars_.append(count, c); }
+    size_t OpenLineSize() const { return used_ - (ends_.empty() ? 0 : ends_.back()); }
+    // Room for count more characters of the open line; they join it with GrowOpenLine.
+    wchar_t* RoomInOpenLine(size_t count)
+    {
+        if (capacity_ - used_ < count) reserve(std::max(2 * capacity_, used_ + count));
+        return chars_.get() + used_;
+    }
+    void GrowOpenLine(size_t count) { used_ += count; }
+    void AppendToOpenLine(std::wstring_view text)
+    {
+        std::copy(text.begin(), text.end(), RoomInOpenLine(text.size()));
+        used_ += text.size();
+    }
+    void AppendToOpenLine(wchar_t c) { *RoomInOpenLine(1) = c, ++used_; }
+    void AppendToOpenLine(size_t count, wchar_t c)
+    {
+        std::fill_n(RoomInOpenLine(count), count, c);
+        used_ += count;
+    }
     // Takes count characters off the end of the open line, or all it has.
-    void ShortenOpenLine(size_t count) { chars_.resize(chars_.size() - std::min(count, OpenLineSize())); }
-    void CloseOpenLine() { ends_.push_back(chars_.size()); }
+    void ShortenOpenLine(size_t count) { used_ -= std::min(count, OpenLineSize()); }
+    void CloseOpenLine() { ends_.push_back(used_); }
     std::wstring_view operator[](size_t index) const
     {
         const size_t start = index ? ends_[index - 1] : 0;
-        return std::wstring_view(chars_.data() + start, ends_[index] - start);
+        return std::wstring_view(chars_.get() + start, ends_[index] - start);
     }
     const_iterator begin() const { return const_iterator(*this, 0); }
     const_iterator end() const { return const_iterator(*this, size()); }
@@ -65,6 +88,8 @@ public:
     }
 
 private:
-    std::wstring chars_;
+    std::unique_ptr<wchar_t[]> chars_;  // capacity_ characters, of which the first used_ are lines
+    size_t used_ = 0;
+    size_t capacity_ = 0;
     std::vector<size_t> ends_;
 };

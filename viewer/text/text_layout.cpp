@@ -130,21 +130,24 @@ void CViewerText::Layout()
     const wchar_t* units = text.data();
     for (size_t p = 0; p < text.size();) {
         // A run of ordinary, already measured code units that stays inside the width is copied
-        // whole; the unit that ends it goes through the rules below.
+        // into the open line as it is measured; the unit that ends it goes through the rules.
         const uint16_t* runCosts = widthOf.RunCosts();
+        wchar_t* out = lines.RoomInOpenLine(text.size() - p);
         size_t runEnd = p;
         int runWidth = lineWidth;
         while (runEnd < text.size()) {
-            const int width = runCosts[units[runEnd]];
+            const wchar_t u = units[runEnd];
+            const int width = runCosts[u];
             if (runWidth + width >= wrapLimit) break;
             runWidth += width;
+            out[runEnd - p] = u;
             ++runEnd;
         }
         // Only a source line's leading run can still be all blanks; tabs never join a run.
         bool runBlank = prefixBlank;
         for (size_t q = p; runBlank && q < runEnd; ++q) runBlank = units[q] == kSpace;
         if (runEnd != p) {
-            lines.AppendToOpenLine(std::wstring_view(units + p, runEnd - p));
+            lines.GrowOpenLine(runEnd - p);
             lineWidth = runWidth;
             prefixLength += runEnd - p;
             prefixBlank = runBlank;
