@@ -1,6 +1,5 @@
 #include "reader/bookmarks.h"
 
-#include <climits>
 #include <cwchar>
 
 #include "reader/navigation.h"
@@ -12,15 +11,15 @@
 
 namespace {
 
-// A whole field as "%d" writes an int: an optional minus and digits, nothing else.
-bool IsWrittenNumber(const std::wstring& field)
+// A whole field as "%d" writes an int: an optional minus and at most ten digits, nothing else,
+// within the int range; its value goes into value.
+bool ReadWrittenNumber(const std::wstring& field, int* value)
 {
     const size_t digits = !field.empty() && field[0] == L'-' ? 1 : 0;
     if (field.size() == digits || field.size() > digits + 10) return false;
     for (size_t i = digits; i < field.size(); ++i)
         if (field[i] < L'0' || field[i] > L'9') return false;
-    const long long scanned = std::wcstoll(field.c_str(), nullptr, 10);
-    return scanned >= INT_MIN && scanned <= INT_MAX;
+    return ScanDecimal(field, value);
 }
 
 // The text this program writes, "%d;%s;%d;%d": the path is everything between the first ";"
@@ -32,16 +31,15 @@ bool ParseWrittenShape(const std::wstring& text, BookmarkRecord* record)
     if (first == std::wstring::npos || last == first) return false;
     const size_t beforeLast = text.rfind(L';', last - 1);
     if (beforeLast == first) return false;
-    const std::wstring kind = text.substr(0, first);
-    const std::wstring page = text.substr(beforeLast + 1, last - beforeLast - 1);
-    const std::wstring position = text.substr(last + 1);
-    if (!IsWrittenNumber(kind) || !IsWrittenNumber(page) || !IsWrittenNumber(position)) return false;
-    int number = 0;
-    ScanDecimal(kind, &number);
-    record->kind = static_cast<unsigned char>(number);
+    int kind = 0, page = 0, position = 0;
+    if (!ReadWrittenNumber(text.substr(0, first), &kind) ||
+        !ReadWrittenNumber(text.substr(beforeLast + 1, last - beforeLast - 1), &page) ||
+        !ReadWrittenNumber(text.substr(last + 1), &position))
+        return false;
+    record->kind = static_cast<unsigned char>(kind);
     record->path = text.substr(first + 1, beforeLast - first - 1);
-    ScanDecimal(page, &record->page);
-    ScanDecimal(position, &record->position);
+    record->page = page;
+    record->position = position;
     return true;
 }
 

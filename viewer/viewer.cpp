@@ -16,3 +16,11 @@ int CViewer::GoToPageUndoubled(int page)
     reader->twoPage = wasTwoPage;
     return result;
 }
+
+void CViewer::ShowTitle(const std::wstring& counter)
+{
+    constexpr size_t kLongestTitle = 1023;
+    std::wstring title = L"Quillet - " + reader->fileName + counter;
+    if (title.size() > kLongestTitle) title.resize(kLongestTitle);
+    SetWindowTextW(reader->window, title.c_str());
+}

@@ -31,4 +31,7 @@ protected:
     // Goes to an absolute page without doubling the step; in two-page mode the page is made
     // even first. Both viewers use this as their GoToPage.
     int GoToPageUndoubled(int page);
+    // Writes "Quillet - " with the document's file name and the counter into the window title,
+    // held at 1023 characters.
+    void ShowTitle(const std::wstring& counter);
 };

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFFFF;
-constexpr size_t kLongestTitle = 1023;
 
 bool Shows(const CDIB& picture) { return picture.bits && picture.width > 0 && picture.height > 0; }
 
@@ -90,9 +89,7 @@ void CViewerPicture::RenderPages(RECT client)
         FillWhite(leftPage, reader->window, clientWidth / 2, clientHeight);
         FillWhite(rightPage, reader->window, clientWidth / 2, clientHeight);
     }
-    std::wstring title = L"Quillet - " + reader->fileName + counter;
-    if (title.size() > kLongestTitle) title.resize(kLongestTitle);
-    SetWindowTextW(reader->window, title.c_str());
+    ShowTitle(counter);
     InvalidateRect(reader->window, nullptr, FALSE);
 }
 

@@ -20,9 +20,7 @@ void CViewerText::ShowPageCounter()
 {
     const std::wstring counter = L" [" + std::to_wstring(reader->currentPage + 1) + L" / " +
                                  std::to_wstring(PageCount()) + L"]";
-    std::wstring title = L"Quillet - " + reader->fileName + counter;
-    if (title.size() > 1023) title.resize(1023);
-    SetWindowTextW(reader->window, title.c_str());
+    ShowTitle(counter);
 }
 
 int CViewerText::TurnPage(int delta)
