@@ -46,7 +46,10 @@ void ToggleTwoPage()
     CReader& r = theReader;
     r.twoPage = !r.twoPage;
     if (r.twoPage) r.currentPage &= ~1;
-    if (r.viewer) r.viewer->Refresh();
+    if (!r.viewer) return;
+    r.viewer->Refresh();
+    // A turn by nothing rewrites the title for the page or spread now shown.
+    r.viewer->TurnPage(0);
 }
 
 void ShowDialog(int templateId, DLGPROC procedure)

@@ -43,8 +43,10 @@ void EnterFullScreen(HWND window)
     if (!FindMonitorHolding(centre, &monitor)) return;
     windowedStyle = GetWindowLongW(window, GWL_STYLE);
     SetWindowLongW(window, GWL_STYLE, kFullScreenStyle);
+    // The frame is recomputed even when the window already covers the monitor, so the caption
+    // goes and the client area becomes the whole monitor.
     SetWindowPos(window, nullptr, monitor.left, monitor.top, monitor.right - monitor.left,
-                 monitor.bottom - monitor.top, SWP_NOZORDER);
+                 monitor.bottom - monitor.top, SWP_NOZORDER | SWP_FRAMECHANGED);
     theReader.fullScreen = 1;
 }
 

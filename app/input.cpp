@@ -17,7 +17,18 @@ int PageKeyDelta(WPARAM key)
 
 int ClickDelta(int x, int clientWidth) { return x > clientWidth / 2 ? +1 : -1; }
 
-int WheelDelta(int wheelDelta) { return wheelDelta / -120 > 0 ? +1 : -1; }
+int WheelTurn(int* pendingDelta, int wheelDelta)
+{
+    // A turn of the wheel the other way starts afresh, so a whole notch always turns a page.
+    if ((*pendingDelta < 0 && wheelDelta > 0) || (*pendingDelta > 0 && wheelDelta < 0)) *pendingDelta = 0;
+    const long long sum = static_cast<long long>(*pendingDelta) + wheelDelta;
+    const long long notches = sum / -kWheelNotch;
+    // What is left of a notch waits for the next message; it never carries more than a notch.
+    *pendingDelta = static_cast<int>(sum % kWheelNotch);
+    if (notches > 0) return +1;
+    if (notches < 0) return -1;
+    return 0;
+}
 
 // Modifier keys are not looked at and every auto-repeat counts.
 void OnKeyDown(WPARAM key)
@@ -36,8 +47,11 @@ void OnLeftButtonDown(LPARAM lParam)
     TurnPageBy(ClickDelta(x, theReader.clientWidth));
 }
 
+// Fine wheels and touchpads send parts of a notch; they add up until a whole notch turns a page.
 // One message turns one page whatever the number of notches.
 void OnMouseWheel(WPARAM wParam)
 {
-    TurnPageBy(WheelDelta(static_cast<short>(HIWORD(wParam))));
+    static int pendingDelta = 0;
+    const int delta = WheelTurn(&pendingDelta, static_cast<short>(HIWORD(wParam)));
+    if (delta) TurnPageBy(delta);
 }

@@ -12,8 +12,11 @@ extern const PageKey kPageKeys[6];
 int PageKeyDelta(WPARAM key);
 // The turn a left click asks for: the right half turns forward, the left half and the middle back.
 int ClickDelta(int x, int clientWidth);
-// The turn one wheel message asks for: toward the user by a notch or more turns forward.
-int WheelDelta(int wheelDelta);
+constexpr int kWheelNotch = 120;
+// The turn one wheel message asks for, with what earlier messages left below a notch in
+// pendingDelta: a whole notch or more toward the user turns forward (+1), away turns back (-1),
+// less than a notch turns nothing (0) and is kept in pendingDelta for the next message.
+int WheelTurn(int* pendingDelta, int wheelDelta);
 
 void OnKeyDown(WPARAM key);
 void OnLeftButtonDown(LPARAM lParam);

@@ -88,4 +88,5 @@ void OpenDocument(const wchar_t* path)
         r.documentKind = 1;
     }
     r.newDocument = 1;
+    ++r.documentsOpened;
 }

@@ -22,6 +22,7 @@ constexpr int kBookmarkSlots = 5;
 // Everything the program knows about the document being read and how it is shown.
 struct CReader {
     int newDocument = 0;
+    unsigned documentsOpened = 0;           // counts the documents opened, so a late viewer is known
     int currentPage = 0;
     std::wstring fileName;
     std::wstring documentPath;

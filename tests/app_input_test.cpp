@@ -3,17 +3,23 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/context_menu.h"
+#include "app/full_screen.h"
+#include "reader/bookmarks.h"
+#include "reader/navigation.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
+#include "reader/settings.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
+#include "viewer/picture/viewer_picture.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
@@ -55,6 +61,38 @@ std::string Lines(int count)
     return text;
 }
 
+// Paragraphs of words of many lengths, so that every width and font breaks them differently.
+std::string Paragraphs(int count)
+{
+    std::string text;
+    unsigned seed = 12345;
+    for (int p = 0; p < count; ++p) {
+        seed = seed * 1103515245u + 12345u;
+        const int words = 1 + static_cast<int>((seed >> 16) % 90);
+        for (int w = 0; w < words; ++w) {
+            seed = seed * 1103515245u + 12345u;
+            text += std::string(1 + (seed >> 16) % 11, static_cast<char>('a' + w % 26)) + ' ';
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::wstring Title(HWND window)
+{
+    wchar_t title[1024] = L"";
+    GetWindowTextW(window, title, 1024);
+    return title;
+}
+
+std::wstring StoredSetting(const wchar_t* name)
+{
+    wchar_t buffer[512] = L"";
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    if (!ReadSetting(kSettingsKey, name, &size, buffer)) return L"";
+    return buffer;
+}
+
 void Open(const std::wstring& path, HWND window)
 {
     OpenDocument(path.c_str());
@@ -62,9 +100,12 @@ void Open(const std::wstring& path, HWND window)
     PumpMessages();
 }
 
+bool mainWindowEnabledAfterTheBox = true;
+
 void CALLBACK SearchAgainInLowerCase(HWND dialog, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(dialog, timer);
+    mainWindowEnabledAfterTheBox = IsWindowEnabled(GetWindow(dialog, GW_OWNER)) != FALSE;
     SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, L"needle");
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
@@ -139,10 +180,144 @@ TEST_F(Input, TwoPageToggleMakesThePageEven)
     RunMenuCommand(kCmdTwoPage);
     EXPECT_EQ(theReader.twoPage, 1);
     EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(Title(window), L"Quillet - toggle.txt [3 / 5]") << "the title counts the spread now shown";
     RunMenuCommand(kCmdTwoPage);
     EXPECT_EQ(theReader.twoPage, 0);
     EXPECT_EQ(theReader.currentPage, 2);
     RunMenuCommand(kCmdTwoPage);
+}
+
+TEST_F(Input, AnEmptyBookNamesItselfInTheTitle)
+{
+    Open(WriteTestFile(L"full.txt", Lines(23 * 3)), window);
+    ASSERT_EQ(Title(window), L"Quillet - full.txt [1 / 3]");
+    Open(WriteTestFile(L"empty.txt", ""), window);
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_EQ(TextViewer()->PageCount(), 0);
+    EXPECT_EQ(Title(window), L"Quillet - empty.txt [1 / 0]");
+}
+
+// A box that the building of a viewer shows runs its own message loop, in which the user can open
+// another document. Whether or not a paint builds that one inside the box, it is the one shown.
+TEST_F(Input, TheDocumentOpenedWhileZipOpenFailIsUpIsShown)
+{
+    const std::wstring novel = WriteTestFile(L"novel.txt", Lines(23 * 8));
+    const std::wstring broken = WriteTestFile(L"broken.zip", "this is not an archive");
+    for (const bool paintInsideTheBox : {true, false}) {
+        SCOPED_TRACE(paintInsideTheBox ? "painted inside the box" : "painted after the box");
+        theReader.twoPage = 1;
+        Open(novel, window);
+        TurnPageBy(+1);
+        TakeCaughtDialogs();
+        SetDialogDriver([&](HWND box) {
+            OpenDocument(novel.c_str());
+            if (paintInsideTheBox) UpdateWindow(window);
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        });
+        Open(broken, window);
+        SetDialogDriver(nullptr);
+        const auto boxes = TakeCaughtDialogs();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, L"zip open fail");
+
+        ASSERT_NE(TextViewer(), nullptr) << "the novel, opened last, is shown";
+        EXPECT_EQ(theReader.newDocument, 0);
+        EXPECT_EQ(TextViewer()->PageCount(), 8);
+        EXPECT_EQ(theReader.currentPage, 0);
+        EXPECT_EQ(Title(window), L"Quillet - novel.txt [1 / 8]");
+        TurnPageBy(+1);
+        EXPECT_EQ(theReader.currentPage, 2) << "its pages turn";
+        SaveBookmark(0);
+        EXPECT_EQ(StoredSetting(L"N_BM00"),
+                  L"0;" + novel + L";2;" + std::to_wstring(TextViewer()->lineEnds[2 * 23]));
+        theReader.turnProgress = 1.0f;
+        theReader.animating = false;
+    }
+}
+
+// WM_SIZE marks the page size changed; a document opened before the paint that follows is still
+// the one shown, at its first page, laid out for the new size.
+TEST_F(Input, ADocumentOpenedRightAfterAResizeIsShown)
+{
+    const std::wstring pictures = TempFolder() + L"\\pictures";
+    CreateDirectoryW(pictures.c_str(), nullptr);
+    const std::wstring picture = pictures + L"\\pic.png";
+    CopyFileW(WriteTestFile(L"not-a-picture.bin", "bytes").c_str(), picture.c_str(), FALSE);
+    const std::wstring first = WriteTestFile(L"first-book.txt", Lines(23 * 6));
+    const std::wstring second = WriteTestFile(L"second-book.txt", Lines(200));
+    theReader.twoPage = 0;
+
+    Open(first, window);
+    ASSERT_EQ(TextViewer()->GoToPage(3), 1);
+    SetClientSize(window, 900, 600);
+    OpenDocument(picture.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    EXPECT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer), nullptr) << "the picture is shown";
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(Title(window).rfind(L"Quillet - pic.png [1 / 1] =>", 0), 0u) << testing::PrintToString(Title(window));
+
+    Open(first, window);
+    ASSERT_EQ(TextViewer()->GoToPage(3), 1);
+    SetClientSize(window, 1000, 700);
+    OpenDocument(second.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(TextViewer()->lines.size(), 200u);
+    EXPECT_EQ(TextViewer()->LinesPerPage(), 23) << "laid out for the new size";
+    EXPECT_EQ(Title(window), L"Quillet - second-book.txt [1 / 9]");
+}
+
+// The place is what the reader went to; every re-layout shows the spread that holds it, so any
+// round trip through other geometries comes back to the same spread, however often it is made.
+TEST_F(Input, RoundTripsOfTheLayoutKeepThePlace)
+{
+    theReader.twoPage = 1;
+    Open(WriteTestFile(L"drift.txt", Paragraphs(800)), window);
+    auto viaSize = [] { ResizeClient(window, 760, 530); ResizeClient(window, 1000, 700); };
+    auto viaFullScreen = [] { ToggleFullScreen(); PumpMessages(); ToggleFullScreen(); PumpMessages(); };
+    auto viaFont = [] {
+        theReader.logFont.lfHeight = -27;
+        CreateTextFont();
+        theReader.logFont.lfHeight = -20;
+        CreateTextFont();
+    };
+    auto viaAll = [&] {
+        ResizeClient(window, 640, 480);
+        viaFont();
+        ToggleFullScreen(); PumpMessages();
+        ResizeClient(window, 1100, 800);
+        ToggleFullScreen(); PumpMessages();
+        ResizeClient(window, 1000, 700);
+    };
+    struct Case { const char* name; std::function<void()> trip; } cases[] = {
+        {"size", viaSize}, {"full screen", viaFullScreen}, {"font", viaFont}, {"all of them", viaAll},
+    };
+    for (const bool fromBookmark : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fromBookmark ? ", from a bookmark" : ", from a turn"));
+            TextViewer()->GoToPage(0);
+            for (int i = 0; i < 12; ++i) TurnPageBy(+1);
+            int place = TextViewer()->GetPosition();
+            EXPECT_EQ(place, TextViewer()->lineEnds[23 * 24]) << "after a turn, the first line shown";
+            if (fromBookmark) {
+                // A place in the middle of the right page, as a bookmark of a finer layout holds it.
+                place = TextViewer()->lineEnds[23 * 25 + 11] - 3;
+                GoToPositionWithSound(place);
+                EXPECT_EQ(TextViewer()->GetPosition(), place);
+            }
+            const int page = theReader.currentPage;
+            for (int round = 0; round < 3; ++round) {
+                c.trip();
+                EXPECT_EQ(theReader.currentPage, page) << "round " << round;
+                EXPECT_EQ(TextViewer()->GetPosition(), place) << "round " << round;
+            }
+        }
+    }
+    theReader.turnProgress = 1.0f;
+    theReader.animating = false;
 }
 
 TEST_F(Input, GoPageDialogShowsThePageAndGoesToTheTypedOne)
@@ -178,13 +353,16 @@ TEST_F(Input, SearchDialogStaysOpenUntilFound)
     Open(WriteTestFile(L"search.txt", text), window);
     theReader.twoPage = 0;
     int attempt = 0;
+    HWND searchDialog = nullptr, boxOwner = nullptr;
     SetDialogDriver([&](HWND dialog) {
         wchar_t caption[64];
         GetWindowTextW(dialog, caption, 64);
         if (std::wstring(caption) == L"Quillet") {  // the failure message
+            boxOwner = GetWindow(dialog, GW_OWNER);
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
             return;
         }
+        searchDialog = dialog;
         SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, L"Needle");
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         // After the failure message the dialog is still there; try the right case.
@@ -199,6 +377,8 @@ TEST_F(Input, SearchDialogStaysOpenUntilFound)
     EXPECT_EQ(dialogs[0].caption, L"Search");
     EXPECT_EQ(dialogs[1].text, L"문자열 찾기 실패 !");
     EXPECT_EQ(dialogs[1].caption, L"Quillet");
+    EXPECT_EQ(boxOwner, searchDialog) << "the dialog owns the box";
+    EXPECT_FALSE(mainWindowEnabledAfterTheBox) << "the main window stays disabled under the dialog";
     EXPECT_EQ(attempt, 1);
     EXPECT_EQ(theReader.currentPage, 100 / 23);
 }

@@ -178,8 +178,13 @@ TEST_F(Window, PageKeysClicksAndWheelTurn)
         {WM_LBUTTONDOWN, 0, MAKELPARAM(501, 10), 3}, {WM_LBUTTONDOWN, 0, MAKELPARAM(500, 10), 2},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0, 3},
         {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0, 4},
-        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 3}, {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0, 2},
-        {WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0, 1},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 3},
+        // Parts of a notch add up, in either direction, and a whole notch the other way turns at once.
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0, 3},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0, 4},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0, 4}, {WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0, 3},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-90)), 0, 3}, {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 2},
+        {WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0, 1},
     };
     for (const Case& c : cases) {
         SendMessageW(window, c.message, c.wParam, c.lParam);

@@ -306,7 +306,8 @@ TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
     EXPECT_EQ(theReader.fileName, L"one;two.txt");
     ASSERT_EQ(TextViewer()->LinesPerPage(), 16);
     EXPECT_EQ(theReader.currentPage, 410 / 16);
-    EXPECT_EQ(theReader.viewer->GetPosition(), TextViewer()->lineEnds[(410 / 16) * 16]);
+    EXPECT_EQ(theReader.viewer->GetPosition(), position) << "the bookmarked place lies on the page shown";
+    EXPECT_GE(position, TextViewer()->lineEnds[(410 / 16) * 16]);
     EXPECT_TRUE(theReader.animating) << "the turn sound and the fold follow";
     EXPECT_EQ(theReader.turnProgress, 0.0f);
 

@@ -63,18 +63,21 @@ protected:
 };
 
 // The window covers the one monitor, even when its centre lies off it, and comes back exactly;
-// a maximised window keeps its maximised style and rectangle.
+// a maximised window keeps its maximised style and rectangle. A window whose frame already covers
+// the monitor still loses its caption: the client area becomes the whole monitor.
 TEST_F(FullScreen, EnteringCoversTheMonitorAndLeavingRestoresExactly)
 {
     const RECT monitor = PrimaryMonitor();
-    struct Case { const char* name; int x, y; bool maximise; } cases[] = {
-        {"normal", 40, 30, false},
-        {"centre off the monitor", -700, -600, false},
-        {"maximised", 40, 30, true},
+    const int monitorWidth = monitor.right - monitor.left, monitorHeight = monitor.bottom - monitor.top;
+    struct Case { const char* name; int x, y, width, height; bool maximise; } cases[] = {
+        {"normal", 40, 30, 900, 700, false},
+        {"centre off the monitor", -700, -600, 900, 700, false},
+        {"maximised", 40, 30, 900, 700, true},
+        {"frame covering the monitor", monitor.left, monitor.top, monitorWidth, monitorHeight, false},
     };
     for (const Case& c : cases) {
         ShowWindow(window, SW_RESTORE);
-        SetWindowPos(window, nullptr, c.x, c.y, 900, 700, SWP_NOZORDER);
+        SetWindowPos(window, nullptr, c.x, c.y, c.width, c.height, SWP_NOZORDER);
         PumpMessages();
         if (c.maximise) ShowWindow(window, SW_MAXIMIZE);
         PumpMessages();
@@ -88,6 +91,8 @@ TEST_F(FullScreen, EnteringCoversTheMonitorAndLeavingRestoresExactly)
         ExpectSameRect(StateOf(window).rect, monitor, c.name);
         RECT client{};
         GetClientRect(window, &client);
+        EXPECT_EQ(client.right, monitorWidth) << c.name;
+        EXPECT_EQ(client.bottom, monitorHeight) << c.name;
         EXPECT_EQ(theReader.clientWidth, client.right) << c.name << ": the new size reached the reader";
 
         // Without a window manager, Wine's X11 driver later drops the maximised state of a

@@ -34,7 +34,7 @@ void ExpectPagesPainted()
 void ExpectNotFound(const std::wstring& absent)
 {
     const int page = theReader.currentPage;
-    EXPECT_EQ(FindString(absent), 0);
+    EXPECT_EQ(FindString(absent, theReader.window), 0);
     const std::vector<CaughtDialog> boxes = TakeCaughtDialogs();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"문자열 찾기 실패 !");
@@ -80,7 +80,7 @@ void WalkText(const std::wstring& file, const std::wstring& marker)
     TurnAndAnimate(0);
     ExpectNotFound(L"\x2602 not in any fixture");
     if (marker.empty()) return;
-    EXPECT_EQ(FindString(marker), 1);
+    EXPECT_EQ(FindString(marker, theReader.window), 1);
     EXPECT_TRUE(TakeCaughtDialogs().empty());
     const int lastLinePage = static_cast<int>((viewer->lines.size() - 1) / perPage);
     EXPECT_EQ(theReader.currentPage, theReader.twoPage ? lastLinePage & ~1 : lastLinePage);

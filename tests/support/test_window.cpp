@@ -44,12 +44,17 @@ void PumpMessages()
     }
 }
 
-void ResizeClient(HWND target, int width, int height)
+void SetClientSize(HWND target, int width, int height)
 {
     RECT rect{0, 0, width, height};
     AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(target, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(target, GWL_EXSTYLE)));
     SetWindowPos(target, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER | SWP_NOMOVE);
+}
+
+void ResizeClient(HWND target, int width, int height)
+{
+    SetClientSize(target, width, height);
     PumpMessages();
 }
 

@@ -11,5 +11,7 @@ HWND StartTestReader();
 void PumpMessages();
 // Sets the client area to width x height and handles the messages that follow.
 void ResizeClient(HWND window, int width, int height);
+// Sets the client area to width x height; WM_SIZE arrives at once, the paint waits in the queue.
+void SetClientSize(HWND window, int width, int height);
 // Removes the program's registry key with everything in it.
 void DeleteSettingsKey();

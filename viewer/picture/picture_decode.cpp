@@ -111,6 +111,8 @@ void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface)
     if (!bytes.data || bytes.size == 0) return;
     if (type == 2) DecodeWithGdiplus(bytes, window, surface);
     else DecodeWithOle(bytes, window, surface);
+    // The scaler reads the pixels next, and GDI may still hold drawing calls in its batch.
+    GdiFlush();
 }
 
 IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count)

@@ -21,6 +21,8 @@ void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
     const std::wstring number = L"- " + std::to_wstring(pageNumber) + L" - ";
     SelectObject(pageCanvas.dc, reader->pageNumberFont);
     TextOutW(pageCanvas.dc, pageWidth / 2 - 30, pageHeight - 30, number.c_str(), static_cast<int>(number.size()));
+    // The scaler reads the canvas next, and GDI may still hold the text in its batch.
+    GdiFlush();
 }
 
 void CViewerText::ComposePages(RECT client)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "reader/reader.h"
@@ -27,11 +28,16 @@ int CViewerText::TurnPage(int delta)
 {
     if (reader->twoPage) delta *= 2;
     const long long target = static_cast<long long>(reader->currentPage) + delta;
-    if (target < 0 || target >= PageCount()) return 0;
+    if (target < 0 || target >= PageCount()) {
+        // A book without lines still names itself, so the title never shows the book before it.
+        if (delta == 0 && PageCount() == 0) ShowPageCounter();
+        return 0;
+    }
     reader->currentPage = static_cast<int>(target);
     ShowPageCounter();
     InvalidateRect(reader->window, nullptr, FALSE);
     if (delta == 0) return 0;
+    place = -1;
     turnForward = delta > 0 ? 1 : 0;
     needsRender = 1;
     KeepTurnSnapshots(reader->window);
@@ -40,16 +46,32 @@ int CViewerText::TurnPage(int delta)
 
 int CViewerText::GoToPage(int page) { return GoToPageUndoubled(page); }
 
+int CViewerText::PageHolding(int position) const
+{
+    // The line ends never decrease, so the first one at or after position is found by halving.
+    const auto line = std::lower_bound(lineEnds.begin(), lineEnds.end(), position);
+    if (line == lineEnds.end()) return -1;
+    return static_cast<int>((line - lineEnds.begin()) / LinesPerPage());
+}
+
+bool CViewerText::ShownSpreadHolds(int position) const
+{
+    const int page = PageHolding(position);
+    return page >= 0 && (page == reader->currentPage || (reader->twoPage && page == reader->currentPage + 1));
+}
+
 int CViewerText::GoToPosition(int position)
 {
-    for (size_t i = 0; i < lineEnds.size(); ++i) {
-        if (lineEnds[i] >= position) return GoToPage(static_cast<int>(i / LinesPerPage()));
-    }
-    return 0;
+    const int page = PageHolding(position);
+    if (page < 0) return 0;
+    const int result = GoToPage(page);
+    place = position;
+    return result;
 }
 
 int CViewerText::GetPosition()
 {
+    if (place >= 0 && ShownSpreadHolds(place)) return place;
     const long long first = static_cast<long long>(LinesPerPage()) * reader->currentPage;
     return first < static_cast<long long>(lineEnds.size()) ? lineEnds[static_cast<size_t>(first)] : 0;
 }

@@ -10,12 +10,14 @@ void CViewerText::Refresh()
     InvalidateRect(reader->window, nullptr, FALSE);
 }
 
-// After a font or page-size change the text is laid out anew and the page holding the old
-// page's position is shown again.
+// After a font or page-size change the text is laid out anew and the spread holding the reader's
+// place is shown again. A document opened since the last paint replaces this viewer next, so the
+// old text is not laid out again: that would take the new document's turn.
 void CViewerText::Relayout()
 {
-    reader->newDocument = 1;
+    if (reader->newDocument) return;
     const int position = GetPosition();
+    reader->newDocument = 1;
     Layout();
     GoToPosition(position);
 }

@@ -43,9 +43,15 @@ public:
     // Fixed by each layout, so that a re-layout for a new font or page size can still find the
     // position of the page that was shown under the old one.
     int linesPerPage = 1;
+    // The text position the reader chose by going to it, or -1 after a turn, when the place is
+    // the first line shown. A re-layout shows the spread holding it, so the place never drifts.
+    int place = -1;
 
 private:
     void Relayout();
+    // The page of the first display line that ends at or after position; -1 when there is none.
+    int PageHolding(int position) const;
+    bool ShownSpreadHolds(int position) const;
     void DrawOnePage(int& firstLine, int pageNumber);
     void ShowPageCounter();
 };
