@@ -8,6 +8,7 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
+#include "reader/system_dlls.h"
 #include "reader/text_font.h"
 
 static_assert(sizeof(OPENFILENAMEW) == 88, "the open-file dialog takes the 88-byte record");
@@ -25,7 +26,7 @@ void OpenChosenDocument()
     dialog.lpstrFile = file;
     dialog.nMaxFile = 256;
     dialog.lpstrInitialDir = L"c:\\";
-    if (GetOpenFileNameW(&dialog)) OpenDocument(file);
+    if (systemDlls.getOpenFileName && systemDlls.getOpenFileName(&dialog)) OpenDocument(file);
 }
 
 void ChooseAndStoreFont()
@@ -36,7 +37,7 @@ void ChooseAndStoreFont()
     dialog.hwndOwner = r.window;
     dialog.lpLogFont = &r.logFont;
     dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
-    if (!ChooseFontW(&dialog)) return;
+    if (!systemDlls.chooseFont || !systemDlls.chooseFont(&dialog)) return;
     CreateTextFont();
     wchar_t setting[256];
     swprintf(setting, 256, L"%d;%ls;%d", fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));

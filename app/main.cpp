@@ -1,13 +1,20 @@
 #include <windows.h>
 
+#include "app/dll_search.h"
 #include "app/main_window.h"
 #include "crash/crash_filter.h"
 #include "reader/startup.h"
+#include "reader/system_dlls.h"
 #include "res/resource.h"
 
 // The command line is ignored: documents come only from the context menu or a drop.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // No DLL is ever loaded from the program's folder, where a download may have left a
+    // look-alike: the search is narrowed first, before anything loads one by name.
+    RestrictDllSearchToSystem32();
+    PreloadDialogDlls();
+    LoadSystemDlls();
     InstallCrashFilter();
     RegisterMainWindowClass(instance);
     HWND window = CreateMainWindow(instance);

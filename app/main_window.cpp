@@ -3,6 +3,7 @@
 #include <gdiplus.h>
 
 #include "app/app_globals.h"
+#include "reader/system_dlls.h"
 #include "reader/bookmarks.h"
 #include "reader/reader.h"
 #include "res/resource.h"
@@ -36,8 +37,9 @@ HWND CreateMainWindow(HINSTANCE instance)
 
 void StartGdiplus()
 {
+    if (!systemDlls.gdiplus.startup) return;
     Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
-    Gdiplus::GdiplusStartup(&gdiplusToken, &input, nullptr);
+    systemDlls.gdiplus.startup(&gdiplusToken, &input, nullptr);
 }
 
 int RunMessageLoop(HACCEL accelerators)
@@ -66,7 +68,7 @@ void ShutDownReader()
         r.pageNumberFont = nullptr;
     }
     if (gdiplusToken) {
-        Gdiplus::GdiplusShutdown(gdiplusToken);
+        systemDlls.gdiplus.shutdown(gdiplusToken);
         gdiplusToken = 0;
     }
 }

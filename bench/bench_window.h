@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "reader/startup.h"
+#include "reader/system_dlls.h"
 
 // Handles every message waiting for this thread.
 inline void PumpBenchMessages()
@@ -35,6 +36,7 @@ inline HWND StartBenchWindow(int width, int height)
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
     ShowWindow(window, SW_SHOWNORMAL);
     PumpBenchMessages();
+    LoadSystemDlls();
     StartGdiplus();
     ReaderStartUp();
     PumpBenchMessages();

@@ -12,6 +12,7 @@
 #include "bench/bench_files.h"
 #include "bench/timing.h"
 #include "reader/reader.h"
+#include "reader/system_dlls.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/picture/picture_fit.h"
@@ -75,6 +76,7 @@ HGLOBAL GlobalCopy(const std::vector<BYTE>& bytes)
 
 int main()
 {
+    LoadSystemDlls();
     StartGdiplus();
     HWND window = CreateWindowExW(0, L"STATIC", L"picture bench", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -1,12 +1,11 @@
 #include "crash/crash_writer.h"
 
-#include <dbghelp.h>
-
 #include <cstdlib>
 #include <cwchar>
 
 #include "crash/companion_start.h"
 #include "crash/dump_name.h"
+#include "reader/system_dlls.h"
 
 namespace {
 
@@ -18,6 +17,7 @@ EXCEPTION_POINTERS* crashException = nullptr;
 
 DWORD WINAPI CrashWriterMain(void*)
 {
+    LoadDumpWriterDll();
     // The runtime makes a thread's generator state on first use, on the heap; making it now keeps
     // the heap, which the faulting thread may have left locked, out of the crash path.
     rand();
@@ -89,7 +89,9 @@ void WriteCrashDump(DWORD threadId, EXCEPTION_POINTERS* exception)
     if (!haveFolder || !FormatDumpName(dumpName, 260, folder, name, now, random))
         FormatDumpNameInTempFolder(dumpName, name, now, random);
     HANDLE file = INVALID_HANDLE_VALUE;
-    if (dumpName[0] != L'\0')
+    // Without dbghelp, loaded at start-up, no dump can be written: that is told like a file
+    // that could not be created.
+    if (dumpName[0] != L'\0' && systemDlls.miniDumpWriteDump)
         file = CreateFileW(dumpName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         ShowDumpFailure(folder, name);
@@ -100,7 +102,7 @@ void WriteCrashDump(DWORD threadId, EXCEPTION_POINTERS* exception)
     information.ThreadId = threadId;
     information.ExceptionPointers = exception;
     information.ClientPointers = FALSE;
-    MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+    systemDlls.miniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
                       exception != nullptr ? &information : nullptr, nullptr, nullptr);
     CloseHandle(file);
     StartCompanion(dumpName);

@@ -1,14 +1,14 @@
 #include "reader/navigation.h"
 
-#include <mmsystem.h>
-
 #include "reader/reader.h"
+#include "reader/system_dlls.h"
 #include "res/resource.h"
 #include "viewer/viewer.h"
 
 void StartTurnEffect()
 {
-    PlaySoundW(MAKEINTRESOURCEW(IDW_PAGE_TURN), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
+    if (systemDlls.playSound)
+        systemDlls.playSound(MAKEINTRESOURCEW(IDW_PAGE_TURN), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
     theReader.turnProgress = 0.0f;
     theReader.animating = true;
 }

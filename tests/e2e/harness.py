@@ -772,6 +772,25 @@ def wait_other(proc, wid, what, title=None, known=()):
     return wait_for(found, 10, what)
 
 
+def choose(proc, wid, keys):
+    """Opens the context menu with the right button, waits for it, picks an item with keys."""
+    for attempt in range(3):
+        click(wid, 200, 200, button=3)
+        try:
+            wait_for(lambda: other_windows(proc, wid), 3, "the context menu")
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
+    time.sleep(0.2)
+    for k in keys:
+        key(wid, k)
+        time.sleep(0.12)
+    key(wid, "Return")
+    wait_for(lambda: not [w for w in other_windows(proc, wid) if window_title(w) == ""], 5,
+             "the context menu to close")
+
+
 def open_document(proc, wid, typed):
     """"Open ..." and the file dialog; typed is a path without Shift characters."""
     click(wid, 200, 200, button=3)

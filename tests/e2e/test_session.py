@@ -157,23 +157,7 @@ def comic_title(first, names):
                                                   "".join('  "%s"' % n for n in names))
 
 
-def choose(proc, wid, keys):
-    """Opens the context menu with the right button, waits for it, picks an item with keys."""
-    for attempt in range(3):
-        h.click(wid, 200, 200, button=3)
-        try:
-            h.wait_for(lambda: h.other_windows(proc, wid), 3, "the context menu")
-            break
-        except AssertionError:
-            if attempt == 2:
-                raise
-    time.sleep(0.2)
-    for k in keys:
-        h.key(wid, k)
-        time.sleep(0.12)
-    h.key(wid, "Return")
-    h.wait_for(lambda: not [w for w in h.other_windows(proc, wid) if h.window_title(w) == ""], 5,
-               "the context menu to close")
+choose = h.choose
 
 
 def search(proc, wid, text):
@@ -297,7 +281,7 @@ class SessionTest(unittest.TestCase):
             for x in (3, shot.width - 4):
                 self.assertEqual(count(shot, x, 0, x + 1, shot.height, lambda p: p == (0, 0, 0), 8),
                                  len(range(0, shot.height, 8)), "black beside the single page at x=%d" % x)
-            # Back to two pages, page index 1 becomes 0; the title keeps its counter until the next turn.
+            # Back to two pages, page index 1 becomes 0.
             choose(proc, wid, TWO_PAGE_MENU)
             h.key(wid, "Right")
             h.wait_for(lambda: text_page(wid) == (3, pages), 5, "the spread after pages 1 and 2", title)

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "reader/reader.h"
 #include "reader/startup.h"
+#include "reader/system_dlls.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ HWND StartTestReader()
 {
     StartTestWindow();
     if (!readerStarted) {
+        LoadSystemDlls();
         StartGdiplus();
         ReaderStartUp();
         readerStarted = true;

@@ -1,13 +1,10 @@
 #include "viewer/picture/picture_decode.h"
 
-#include <gdiplus.h>
-
 #include <cstring>
 
 #include "reader/reader.h"
+#include "reader/system_dlls.h"
 #include "viewer/picture/picture_load.h"
-
-namespace gp = Gdiplus::DllExports;
 
 namespace {
 
@@ -43,25 +40,27 @@ IStream* StreamOverCopy(const uint8_t* bytes, uint32_t count)
 
 void DecodeWithGdiplus(const CMem& bytes, HWND window, CDIB& surface)
 {
+    const GdiplusFunctions& gp = systemDlls.gdiplus;
+    if (!gp.loadImageFromStream) return;
     IStream* stream = StreamOverCopy(bytes.data, bytes.size);
     if (!stream) return;
     Gdiplus::GpImage* image = nullptr;
-    if (gp::GdipLoadImageFromStream(stream, &image) != Gdiplus::Ok) {
+    if (gp.loadImageFromStream(stream, &image) != Gdiplus::Ok) {
         stream->Release();
         return;
     }
     UINT width = 0, height = 0;
-    gp::GdipGetImageWidth(image, &width);
-    gp::GdipGetImageHeight(image, &height);
+    gp.getImageWidth(image, &width);
+    gp.getImageHeight(image, &height);
     if (CreatePictureSurface(surface, window, width, height)) {
         Gdiplus::GpGraphics* graphics = nullptr;
-        if (gp::GdipCreateFromHDC(surface.dc, &graphics) == Gdiplus::Ok) {
-            gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width), static_cast<INT>(height));
-            gp::GdipDeleteGraphics(graphics);
+        if (gp.createFromHDC(surface.dc, &graphics) == Gdiplus::Ok) {
+            gp.drawImageRectI(graphics, image, 0, 0, static_cast<INT>(width), static_cast<INT>(height));
+            gp.deleteGraphics(graphics);
         }
     }
     stream->Release();
-    gp::GdipDisposeImage(image);
+    gp.disposeImage(image);
 }
 
 // The platform plays a placeable metafile for as many words as its header declares, reading past
