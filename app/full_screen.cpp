@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr LONG kFullScreenStyle = static_cast<LONG>(0x96000000);  // popup, visible, clipping
+// A popup without a frame that clips its children and siblings.
+constexpr LONG kFullScreenStyle = static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+static_assert(static_cast<unsigned long>(kFullScreenStyle) == 0x96000000, "the full-screen style");
 
 RECT windowedRect;
 LONG windowedStyle;

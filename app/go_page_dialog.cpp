@@ -1,11 +1,9 @@
-#include <cerrno>
-#include <climits>
-#include <cwchar>
 #include <string>
 
 #include "app/dialogs.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
+#include "reader/scan_decimal.h"
 #include "res/resource.h"
 
 namespace {
@@ -21,11 +19,9 @@ void ShowCurrentPage(HWND dialog)
 // range, stays 0 so that no page is asked for.
 int TypedPageNumber(const wchar_t* text)
 {
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long n = std::wcstoll(text, &end, 10);
-    if (end == text || errno == ERANGE || n < INT_MIN || n > INT_MAX) return 0;
-    return static_cast<int>(n);
+    int number = 0;
+    ScanDecimal(text, &number);
+    return number;
 }
 
 void GoToTypedPage(HWND dialog)

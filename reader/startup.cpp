@@ -25,14 +25,18 @@ void FillLogFont(LOGFONTW& font, const FontSetting& setting)
     wcsncpy(font.lfFaceName, setting.face.c_str(), LF_FACESIZE - 1);
 }
 
+// The size of the page skin bitmap in the resources.
+constexpr int kSkinWidth = 500;
+constexpr int kSkinHeight = 680;
+
 // The skin bitmap is grey, so its COLORREFs serve unchanged as 32-bit pixels.
 void CopySkinBitmap(CReader& r)
 {
     HBITMAP bitmap = LoadBitmapW(r.instance, MAKEINTRESOURCEW(IDB_PAGE_SKIN));
     HDC memoryDc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-    for (int y = 0; y < 680; ++y)
-        for (int x = 0; x < 500; ++x) r.skin.PutPixel(x, y, GetPixel(memoryDc, x, y));
+    for (int y = 0; y < kSkinHeight; ++y)
+        for (int x = 0; x < kSkinWidth; ++x) r.skin.PutPixel(x, y, GetPixel(memoryDc, x, y));
     SelectObject(memoryDc, previous);
     DeleteDC(memoryDc);
     if (bitmap) DeleteObject(bitmap);
@@ -53,7 +57,7 @@ void ReaderStartUp()
     CreateTextFont();
     r.viewer = new CViewerText(&r);
 
-    r.skin.Create(r.window, 500, 680, 32);
+    r.skin.Create(r.window, kSkinWidth, kSkinHeight, 32);
     CopySkinBitmap(r);
     skinPage.Create(r.window, pageWidth, pageHeight, 32);
     pageCanvas.Create(r.window, pageWidth, pageHeight, 32);
