@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/dll_search.h"
+#include "surface/owners.h"
 
 SystemDlls systemDlls;
 
@@ -50,4 +51,9 @@ void LoadSystemDlls()
 void LoadDumpWriterDll()
 {
     Find(LoadSystem32Dll(L"dbghelp.dll"), "MiniDumpWriteDump", &systemDlls.miniDumpWriteDump);
+}
+
+void DisposeGdiplusImage(Gdiplus::GpImage* image)
+{
+    if (systemDlls.gdiplus.disposeImage) systemDlls.gdiplus.disposeImage(image);
 }
