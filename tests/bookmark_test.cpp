@@ -396,6 +396,29 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     EXPECT_EQ(theReader.turnProgress, 0.0f);
 }
 
+// A picture document that cannot be listed is stored as "1;path;0;0", 6 characters more than its
+// path; 511 characters are the most that fit the 512 of the text with its terminating zero.
+TEST_F(Bookmarks, PlaceWhoseTextDoesNotFitLeavesTheSlotAsItWas)
+{
+    const std::wstring earlier = L"1;C:\\comics\\vol1.zip;6;0";
+    const struct {
+        size_t pathLength;
+        bool stored;
+    } cases[] = {{300, true}, {504, true}, {505, true}, {506, false}, {507, false}, {1000, false}};
+    for (const auto& c : cases) {
+        const std::wstring folder = L"Z:\\no\\such\\";
+        const std::wstring path = folder + std::wstring(c.pathLength - folder.size() - 4, L'p') + L".bmp";
+        WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM02");
+        Open(path, window);
+        ASSERT_EQ(theReader.documentKind, 1);
+        RunMenuCommand(301);
+        const std::wstring whole = L"1;" + path + L";0;0";
+        EXPECT_EQ(StoredText(L"N_BM02"), c.stored ? whole : earlier) << c.pathLength;
+        LoadBookmarks();
+        EXPECT_EQ(theReader.bookmarks[2].path, c.stored ? path : L"C:\\comics\\vol1.zip") << c.pathLength;
+    }
+}
+
 // Last: the shutdown releases the fonts and GDI+.
 TEST_F(Bookmarks, ClosingWithADocumentStoresTheLastPosition)
 {
