@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/document_dialogs.h"
 #include "app/full_screen.h"
+#include "app/menu_text.h"
 #include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
@@ -14,11 +15,11 @@
 
 namespace {
 
-// Slots show "Empty" until they hold a bookmark.
+// Slots show "Empty" until they hold a bookmark; a label names a file, whose '&' must show.
 std::wstring SlotLabel(int slot)
 {
     const std::wstring& label = theReader.bookmarks[slot].label;
-    return label.empty() ? L"Empty" : label;
+    return label.empty() ? L"Empty" : MenuItemText(label);
 }
 
 HMENU BuildSaveBookmarkMenu()

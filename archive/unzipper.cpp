@@ -59,7 +59,7 @@ Unzipper::~Unzipper()
     delete state;
 }
 
-bool Unzipper::Open(const char* path)
+bool Unzipper::Open(const wchar_t* path)
 {
     Close();
     zlib_filefunc64_def functions;

@@ -22,9 +22,9 @@ public:
     Unzipper(const Unzipper&) = delete;
     Unzipper& operator=(const Unzipper&) = delete;
 
-    // Opens the archive at path (ANSI code page), closing any archive held before; false when
-    // the file is missing or not a zip archive, and then no archive is held.
-    bool Open(const char* path);
+    // Opens the archive at its wide path, closing any archive held before; false when the file
+    // is missing or not a zip archive, and then no archive is held.
+    bool Open(const wchar_t* path);
 
     // Appends one record per entry, in directory order, to out without emptying it and gives the
     // number of records then in out, or -1 when there is no archive or no entry or an entry cannot

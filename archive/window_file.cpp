@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "archive/archive_file.h"
 
 namespace {
 
 constexpr size_t kWindowSize = 16 * 1024;
 constexpr int kWindows = 4;
-
-int SeekTo(FILE* file, uint64_t offset)
-{
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<long long>(offset), SEEK_SET);
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
-#endif
-}
 
 struct Window {
     uint64_t start = 0;
@@ -30,8 +22,7 @@ struct Window {
 // Listing reads the central directory at the end of the file and each entry's local header near
 // its start by turns, so a few windows are kept and the one used longest ago is refilled.
 struct WindowFile {
-    FILE* file = nullptr;
-    uint64_t size = 0;
+    ArchiveFile file;
     uint64_t position = 0;
     unsigned uses = 0;
     int error = 0;
@@ -41,12 +32,9 @@ struct WindowFile {
     // Reads at the file's offset straight from the file; the count actually read.
     size_t ReadAt(uint64_t offset, void* buffer, size_t count)
     {
-        if (SeekTo(file, offset) != 0) {
-            error = 1;
-            return 0;
-        }
-        const size_t got = std::fread(buffer, 1, count, file);
-        if (got < count && std::ferror(file)) error = 1;
+        bool ok = true;
+        const size_t got = file.ReadAt(offset, buffer, count, &ok);
+        if (!ok) error = 1;
         return got;
     }
 
@@ -98,26 +86,11 @@ WindowFile* AsWindowFile(voidpf stream) { return static_cast<WindowFile*>(stream
 voidpf ZCALLBACK OpenWindowFile(voidpf, const void* path, int mode)
 {
     if (!path || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-    FILE* file = std::fopen(static_cast<const char*>(path), "rb");
-    if (!file) return nullptr;
     auto* stream = new (std::nothrow) WindowFile;
-    if (!stream || std::fseek(file, 0, SEEK_END) != 0) {
+    if (stream && !stream->file.Open(static_cast<const wchar_t*>(path))) {
         delete stream;
-        std::fclose(file);
         return nullptr;
     }
-#ifdef _WIN32
-    const long long end = _ftelli64(file);
-#else
-    const long long end = ftello(file);
-#endif
-    if (end < 0) {
-        delete stream;
-        std::fclose(file);
-        return nullptr;
-    }
-    stream->file = file;
-    stream->size = static_cast<uint64_t>(end);
     return stream;
 }
 
@@ -137,7 +110,7 @@ long ZCALLBACK SeekWindowFile(voidpf, voidpf stream, ZPOS64_T offset, int origin
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
     case ZLIB_FILEFUNC_SEEK_CUR: base = file->position; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = file->size; break;
+    case ZLIB_FILEFUNC_SEEK_END: base = file->file.Size(); break;
     default: return -1;
     }
     file->position = base + offset;
@@ -146,10 +119,8 @@ long ZCALLBACK SeekWindowFile(voidpf, voidpf stream, ZPOS64_T offset, int origin
 
 int ZCALLBACK CloseWindowFile(voidpf, voidpf stream)
 {
-    WindowFile* file = AsWindowFile(stream);
-    const int result = std::fclose(file->file);
-    delete file;
-    return result;
+    delete AsWindowFile(stream);
+    return 0;
 }
 
 int ZCALLBACK TestWindowFileError(voidpf, voidpf stream) { return AsWindowFile(stream)->error; }

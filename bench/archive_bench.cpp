@@ -45,6 +45,17 @@ std::string TempPath(const char* name)
     return std::string(folder) + name;
 }
 
+// The archive reader takes wide paths; the ANSI temporary path converts back exactly.
+std::wstring Wide(const std::string& ansi)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
+    if (length <= 0) return std::wstring();
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], length);
+    wide.resize(static_cast<size_t>(length) - 1);
+    return wide;
+}
+
 }  // namespace
 
 int main()
@@ -68,7 +79,7 @@ int main()
 
     std::vector<unsigned char> out(kPageSize);
     Unzipper archive;
-    if (!archive.Open(pagesPath.c_str())) return 1;
+    if (!archive.Open(Wide(pagesPath).c_str())) return 1;
     bool allRead = true;
     const double readMs = MedianMs(5, [&] {
         for (int i = 0; i < kPages; ++i)
@@ -85,7 +96,7 @@ int main()
     const double listMs = MedianMs(5, [&] {
         Unzipper many;
         std::vector<ZipEntryInfo> entries;
-        listed = many.Open(manyPath.c_str()) ? many.ListEntries(entries) : -1;
+        listed = many.Open(Wide(manyPath).c_str()) ? many.ListEntries(entries) : -1;
     });
     DeleteFileA(pagesPath.c_str());
     DeleteFileA(manyPath.c_str());

@@ -108,10 +108,14 @@ void SaveBookmark(int slot)
     const CReader& r = theReader;
     if (r.documentPath.empty()) return;
     const int position = r.viewer ? r.viewer->GetPosition() : 0;
-    wchar_t text[512];
-    // A text cut to fit the buffer would name another file: such a place is not stored.
-    if (swprintf(text, 512, L"%d;%ls;%d;%d", r.documentKind, r.documentPath.c_str(), r.currentPage, position) < 0)
-        return;
+    constexpr int kTextSize = 512;
+    wchar_t text[kTextSize];
+    // A text cut to fit the buffer would name another file, so such a place is not stored. The
+    // runtime may report a cut either way: by a negative count, or by the whole text's length
+    // while it wrote only what fits.
+    const int length = swprintf(text, kTextSize, L"%d;%ls;%d;%d", r.documentKind, r.documentPath.c_str(),
+                                r.currentPage, position);
+    if (length < 0 || length >= kTextSize) return;
     WriteSetting(kSettingsKey, text, BookmarkValueName(slot).c_str());
 }
 

@@ -20,7 +20,7 @@ BookmarkRecord ParseBookmark(const std::wstring& text);
 void LoadBookmarks();
 
 // Stores the current document and place into the slot's value; does nothing before a document
-// was opened.
+// was opened, and leaves the value as it was when the text would not fit 511 characters.
 void SaveBookmark(int slot);
 
 // Opens the slot's document again and goes to its place, with the page-turn sound when the place

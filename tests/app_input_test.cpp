@@ -144,6 +144,27 @@ TEST_F(Input, DropOpensTheFirstFileThatIsNoFolder)
     EXPECT_EQ(theReader.newDocument, 0) << "a drop of folders only opens nothing";
 }
 
+// Asked into the 260 characters of the drop buffer, a longer path comes back cut; here the cut
+// names another book of the folder, which must not open in its place.
+TEST_F(Input, DroppedPathTooLongForTheBufferIsPassedOver)
+{
+    const std::wstring folder = TempFolder() + L"\\";
+    const std::wstring stem = folder + std::wstring(259 - folder.size() - 4, L'c');
+    const std::wstring cut = WriteTestFile(stem.substr(folder.size()) + L".txt", Lines(4));
+    ASSERT_EQ(cut.size(), 259u);
+    const std::wstring dropped = cut + L".old.txt";
+    const std::wstring next = WriteTestFile(L"next.txt", Lines(6));
+    Open(WriteTestFile(L"shown.txt", Lines(2)), window);
+
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped, next})), 0);
+    EXPECT_EQ(theReader.documentPath, next);
+    SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
+    EXPECT_EQ(theReader.documentPath, next) << "a drop of only a path too long opens nothing";
+    UpdateWindow(window);
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_EQ(TextViewer()->lines.size(), 6u);
+}
+
 TEST_F(Input, DocumentsThatDoNotOpenKeepTheNames)
 {
     const std::wstring book = WriteTestFile(L"kept.txt", Lines(2));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,9 @@
 #include <vector>
 
 #include "archive/unzipper.h"
+#include "tests/support/pixels.h"
+#include "tests/support/temp_folder.h"
+#include "viewer/picture/viewer_picture.h"
 
 // tools/make_zip_fixtures.py writes the archives here at build time.
 #ifndef QUILLET_ZIP_FIXTURES
@@ -17,16 +22,22 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string FixturePath(const std::string& name)
+std::string HostFixturePath(const std::string& name)
 {
     return std::string(QUILLET_ZIP_FIXTURES) + "/" + name;
+}
+
+// The archive's Windows path; the fixtures' names are ASCII.
+std::wstring FixturePath(const std::string& name)
+{
+    return HostPath(QUILLET_ZIP_FIXTURES, std::wstring(name.begin(), name.end()));
 }
 
 // The bytes that the fixture script put into entry index (directory order) of archive.
 Bytes Expected(const std::string& archive, int index)
 {
     Bytes bytes;
-    FILE* file = std::fopen(FixturePath("expected/" + archive + "/" + std::to_string(index)).c_str(), "rb");
+    FILE* file = std::fopen(HostFixturePath("expected/" + archive + "/" + std::to_string(index)).c_str(), "rb");
     if (file == nullptr) {
         ADD_FAILURE() << "no expected bytes for " << archive << " entry " << index;
         return bytes;
@@ -75,6 +86,38 @@ TEST(Unzipper, OpenFailsForWhatIsNotAReadableArchiveAndLaterCallsFail)
         EXPECT_TRUE(records.empty());
         GuardedBuffer buffer(16);
         EXPECT_FALSE(zip.ReadEntry("stored.bin", buffer.bytes.data(), buffer.size, true));
+    }
+}
+
+// Spelled in the ANSI code page, these paths would hold '?' and name no file: they hold letters
+// that code page 1252 lacks (Hangul, Greek) and ones that 949 lacks as well (Thai, Georgian).
+TEST(Unzipper, OpensAnArchiveByAPathTheAnsiCodePageCannotSpell)
+{
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* name;
+    } cases[] = {
+        {L"quillet-archive-한글-ไทย", L"basic.zip"},
+        {L"quillet-archive-plain", L"Ελληνικά ქართული.zip"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring path = TempFolder(c.folder) + L"\\" + c.name;
+        SCOPED_TRACE(WideToAnsi(path));
+        ASSERT_TRUE(CopyFileW(FixturePath("basic.zip").c_str(), path.c_str(), FALSE));
+        ASSERT_EQ(GetFileAttributesA(WideToAnsi(path).c_str()), INVALID_FILE_ATTRIBUTES);
+
+        Unzipper zip;
+        ASSERT_TRUE(zip.Open(path.c_str()));
+        std::vector<ZipEntryInfo> records;
+        EXPECT_EQ(5, zip.ListEntries(records));
+        EXPECT_EQ((std::vector<std::string>{"stored.bin", "deflated.txt", "empty.txt", "folder/", "page01.jpg"}),
+                  NamesOf(records));
+        const Bytes expected = Expected("basic.zip", 1);
+        GuardedBuffer buffer(static_cast<uint32_t>(expected.size()));
+        EXPECT_TRUE(zip.ReadEntry("deflated.txt", buffer.bytes.data(), buffer.size, true));
+        EXPECT_EQ(expected, buffer.Content());
+        zip.Close();
+        EXPECT_TRUE(DeleteFileW(path.c_str())) << "closing lets the archive go";
     }
 }
 

@@ -279,6 +279,44 @@ TEST_F(Bookmarks, SavedSlotShowsUnderBothMenus)
     DestroyMenu(menu);
 }
 
+// A menu item shows a single '&' only when its text holds "&&"; the stored value, the label and
+// the path that is followed keep the name as it is.
+TEST_F(Bookmarks, AmpersandsOfFileNamesShowInTheMenu)
+{
+    DeleteSettingsKey();
+    theReader.twoPage = 0;
+    const std::wstring book = WriteBook(L"R&D", L"Tom & Jerry.txt", 100);
+    Open(book, window);
+    RunMenuCommand(300);
+    EXPECT_EQ(StoredText(L"N_BM01"), PlaceText(book, 0, theReader.viewer->GetPosition()));
+    WriteSetting(kSettingsKey, L"0;C:\\a\\&&x&.txt;2;0", L"N_BM03");
+    WriteSetting(kSettingsKey, L"1;C:\\b&\\&Co.zip;4;0", L"N_BM00");
+
+    LoadBookmarks();
+    const struct {
+        int slot;
+        UINT saveCommand, goCommand;
+        std::wstring label, item;
+    } cases[] = {
+        {1, 300, 401, L"Tom & Jerry.txt -> Pg(1)", L"Tom && Jerry.txt -> Pg(1)"},
+        {3, 302, 403, L"&&x&.txt -> Pg(3)", L"&&&&x&&.txt -> Pg(3)"},
+        {0, 0, 400, L"&Co.zip -> Pg(5)", L"최종 : &&Co.zip -> Pg(5)"},
+    };
+    HMENU menu = BuildContextMenu();
+    for (const auto& c : cases) {
+        EXPECT_EQ(theReader.bookmarks[c.slot].label, c.label) << c.slot;
+        if (c.saveCommand) EXPECT_EQ(MenuText(menu, c.saveCommand), c.item) << c.slot;
+        EXPECT_EQ(MenuText(menu, c.goCommand), c.item) << c.slot;
+    }
+    EXPECT_EQ(MenuText(menu, 301), L"Empty");
+    DestroyMenu(menu);
+
+    Open(WriteBook(L"plain", L"other.txt", 50), window);
+    RunMenuCommand(401);
+    EXPECT_EQ(theReader.documentPath, book);
+    EXPECT_EQ(theReader.fileName, L"Tom & Jerry.txt");
+}
+
 // The stored text position, not the stored page, finds the place under a larger font; a path
 // holding ";" opens as it was saved.
 TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
@@ -395,6 +433,29 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     EXPECT_EQ(theReader.currentPage, 6) << "the spread of pages 6 and 7";
     EXPECT_TRUE(theReader.animating);
     EXPECT_EQ(theReader.turnProgress, 0.0f);
+}
+
+// A picture document that cannot be listed is stored as "1;path;0;0", 6 characters more than its
+// path; 511 characters are the most that fit the 512 of the text with its terminating zero.
+TEST_F(Bookmarks, PlaceWhoseTextDoesNotFitLeavesTheSlotAsItWas)
+{
+    const std::wstring earlier = L"1;C:\\comics\\vol1.zip;6;0";
+    const struct {
+        size_t pathLength;
+        bool stored;
+    } cases[] = {{300, true}, {504, true}, {505, true}, {506, false}, {507, false}, {1000, false}};
+    for (const auto& c : cases) {
+        const std::wstring folder = L"Z:\\no\\such\\";
+        const std::wstring path = folder + std::wstring(c.pathLength - folder.size() - 4, L'p') + L".bmp";
+        WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM02");
+        Open(path, window);
+        ASSERT_EQ(theReader.documentKind, 1);
+        RunMenuCommand(301);
+        const std::wstring whole = L"1;" + path + L";0;0";
+        EXPECT_EQ(StoredText(L"N_BM02"), c.stored ? whole : earlier) << c.pathLength;
+        LoadBookmarks();
+        EXPECT_EQ(theReader.bookmarks[2].path, c.stored ? path : L"C:\\comics\\vol1.zip") << c.pathLength;
+    }
 }
 
 // Last: the shutdown releases the fonts and GDI+.

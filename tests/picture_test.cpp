@@ -10,6 +10,7 @@
 #include "reader/reader.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/pixels.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/picture/picture_fit.h"
@@ -148,7 +149,7 @@ TEST_F(Pictures, ArchiveListsPicturesWithTheirListedSizes)
     EXPECT_EQ(Names(*viewer), (std::vector<std::wstring>{L"10.jpg", L"2.jpg", L"jpg", L"x/1.gif"}));
 
     Unzipper listing;
-    ASSERT_TRUE(listing.Open((std::string(QUILLET_PICTURE_FIXTURES) + "/names.zip").c_str()));
+    ASSERT_TRUE(listing.Open(Fixture(L"names.zip").c_str()));
     std::vector<ZipEntryInfo> entries;
     listing.ListEntries(entries);
     for (const PictureEntry& entry : viewer->pictures) {
@@ -157,6 +158,22 @@ TEST_F(Pictures, ArchiveListsPicturesWithTheirListedSizes)
     }
     EXPECT_EQ(viewer->pictures[1].size, 2 * viewer->pictures[0].size) << "2.jpg holds its picture twice";
     EXPECT_EQ(viewer->pictures[3].type, 3);
+}
+
+TEST_F(Pictures, ArchiveOpensByAPathTheAnsiCodePageCannotSpell)
+{
+    const std::wstring folder = TempFolder(L"quillet-pictures-한글-ไทย") + L"\\";
+    const std::wstring path = folder + L"Ελληνικά ქართული.zip";
+    ASSERT_TRUE(CopyFileW(Fixture(L"names.zip").c_str(), path.c_str(), FALSE));
+    CViewerPicture* viewer = Open(path, 1);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(TakeCaughtDialogs().empty()) << "no \"zip open fail\"";
+    ASSERT_EQ(Names(*viewer), (std::vector<std::wstring>{L"10.jpg", L"2.jpg", L"jpg", L"x/1.gif"}));
+    ASSERT_GT(viewer->pictures[3].size, 0u);
+    CMem bytes;
+    LoadPictureBytes(*viewer, 3, bytes);
+    EXPECT_EQ(bytes.size, viewer->pictures[3].size) << "the entry is read from the archive held open";
+    EXPECT_EQ(Title().rfind(L"Quillet - Ελληνικά ქართული.zip [1 / 4] =>", 0), 0u) << testing::PrintToString(Title());
 }
 
 TEST_F(Pictures, DocumentsWithoutPicturesGiveEmptyLists)

@@ -20,6 +20,13 @@ const std::string& ArchivePath()
     return path;
 }
 
+// The archive reader opens files by their wide path.
+const std::wstring& WideArchivePath()
+{
+    static const std::wstring path(ArchivePath().begin(), ArchivePath().end());
+    return path;
+}
+
 bool WriteInput(const uint8_t* data, size_t size)
 {
     FILE* file = std::fopen(ArchivePath().c_str(), "wb");
@@ -34,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!WriteInput(data, size)) return 0;
     Unzipper archive;
-    if (!archive.Open(ArchivePath().c_str())) return 0;
+    if (!archive.Open(WideArchivePath().c_str())) return 0;
     std::vector<ZipEntryInfo> entries;
     archive.ListEntries(entries);
     for (const ZipEntryInfo& entry : entries) {

@@ -77,7 +77,7 @@ void CViewerPicture::BuildPictureList()
 void CViewerPicture::ListArchive()
 {
     fromArchive = 1;
-    if (!unzipper.Open(WideToAnsi(reader->documentPath).c_str())) {
+    if (!unzipper.Open(reader->documentPath.c_str())) {
         MessageBoxW(nullptr, L"zip open fail", L"Quillet", MB_OK);
         return;
     }
