@@ -194,9 +194,9 @@ TEST(TextDecoding, MarksSignaturesAndCodePages)
         {"overlong UTF-8 through the code page", {0xC0, 0xAF}, L"\x00C0\x00AF"},
     };
     for (const Case& c : cases) {
-        theReader.text = L"old";
-        DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
-        EXPECT_EQ(theReader.text, c.text) << c.name;
+        std::wstring text = L"old";
+        EXPECT_TRUE(DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), text)) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
     }
 }
 
