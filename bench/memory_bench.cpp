@@ -1,12 +1,15 @@
 // Reports the peak working set for the generated 10 MB book and for a 200-page comic archive in
 // a 1920x1080 window, and what the process holds after 20 and after all its page turns, which
 // must not grow with the number of turns. Run it once per document: memory_bench text | comic.
+// memory_bench ansi MB... opens generated ANSI books of those sizes instead, each to its first
+// spread, and reports whether it opened and the peak working set per MB of book.
 // The document is written first and then measured by a fresh process of this program, so that
 // making it does not count.
 #include <windows.h>
 #include <gdiplus.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +24,7 @@
 #include "reader/paint.h"
 #include "reader/reader.h"
 #include "viewer/picture/viewer_picture.h"
+#include "viewer/text/viewer_text.h"
 
 namespace gp = Gdiplus::DllExports;
 
@@ -117,6 +121,49 @@ int Measure(const std::wstring& path, bool comic)
     return 0;
 }
 
+// Latin paragraphs with quotes and a tab, in the ANSI code page, written up to megabytes MB.
+bool WriteAnsiBook(const std::wstring& path, int megabytes)
+{
+    const char* const paragraphs[] = {
+        "Rain fell on the old town all night, and the river rose against the stones of the bridge. "
+        "Nobody crossed it before the bells, and the boats stayed tied below the mill.\r\n",
+        "\t\"We will wait,\" she said, \"until the morning comes.\"\r\n",
+        "\r\n",
+    };
+    std::string block;
+    for (size_t i = 0; block.size() < (1u << 20); ++i) block += paragraphs[i % 3];
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const unsigned long long wanted = static_cast<unsigned long long>(megabytes) << 20;
+    bool ok = true;
+    for (unsigned long long done = 0; ok && done < wanted; done += block.size()) {
+        const DWORD piece = static_cast<DWORD>(std::min<unsigned long long>(block.size(), wanted - done));
+        DWORD written = 0;
+        ok = WriteFile(file, block.data(), piece, &written, nullptr) && written == piece;
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+// Opens the ANSI book in the real window to its first spread and prints one row.
+int MeasureAnsiBook(const std::wstring& path, int megabytes)
+{
+    HWND window = StartBenchWindow(1920, 1080);
+    if (!window) return 1;
+    const Memory before = MemoryNow();
+    HDC dc = GetDC(window);
+    OpenDocument(path.c_str());
+    Paint(dc);
+    ReleaseDC(window, dc);
+    const Memory opened = MemoryNow();
+    const auto* viewer = dynamic_cast<const CViewerText*>(theReader.viewer);
+    const bool shown = viewer && !viewer->lines.empty() && theReader.documentPath == path;
+    std::printf("| %d | %s | %zu | %.0f | %.2f | %.0f |\n", megabytes, shown ? "yes" : "no, refused",
+                viewer ? viewer->lines.size() : 0, opened.peakMb, (opened.peakMb - before.peakMb) / megabytes,
+                opened.committedMb);
+    return 0;
+}
+
 int RunMeasuringProcess(const std::wstring& mode, const std::wstring& path)
 {
     wchar_t program[MAX_PATH];
@@ -143,6 +190,25 @@ int wmain(int argc, wchar_t** argv)
     if (mode == L"measure-text" || mode == L"measure-comic") {
         if (argc < 3) return 1;
         return Measure(argv[2], mode == L"measure-comic");
+    }
+    if (mode.compare(0, 13, L"measure-ansi-") == 0) {
+        if (argc < 3) return 1;
+        return MeasureAnsiBook(argv[2], _wtoi(mode.c_str() + 13));
+    }
+    if (mode == L"ansi") {
+        std::printf("| ANSI book MB | opened | display lines | peak working set MB | peak MB per MB of book | committed MB |\n"
+                    "|---|---|---|---|---|---|\n");
+        std::fflush(stdout);
+        const std::wstring path = BenchTempPath(L"quillet-bench-ansi.txt");
+        for (int i = 2; i < argc; ++i) {
+            const int megabytes = _wtoi(argv[i]);
+            if (megabytes <= 0 || !WriteAnsiBook(path, megabytes)) return 1;
+            const int result = RunMeasuringProcess(L"measure-ansi-" + std::to_wstring(megabytes), path);
+            DeleteFileW(path.c_str());
+            if (result != 0) std::printf("| %d | the program ended with %d | | | | |\n", megabytes, result);
+            std::fflush(stdout);
+        }
+        return 0;
     }
     const bool comic = mode == L"comic";
     const std::wstring path = BenchTempPath(comic ? L"quillet-bench-comic.zip" : L"quillet-bench-book.txt");

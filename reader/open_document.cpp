@@ -7,6 +7,7 @@
 
 #include "reader/reader.h"
 #include "viewer/text/decode_text.h"
+#include "viewer/text/layout_storage.h"
 
 namespace {
 
@@ -53,6 +54,19 @@ bool ReadWholeTextFile(const wchar_t* path, std::unique_ptr<unsigned char[]>* by
     return true;
 }
 
+// Reads and decodes a text file and takes the room its layout will fill; false, with the reader
+// untouched, when the file cannot be read whole or the book is too big to be held.
+bool PrepareText(const wchar_t* path, std::wstring* text, LayoutStorage* storage)
+{
+    std::unique_ptr<unsigned char[]> bytes;
+    DWORD count = 0;
+    if (!ReadWholeTextFile(path, &bytes, &count)) return false;
+    if (!DecodeText(bytes.get(), count, *text)) return false;
+    // The file's bytes are not needed beside the lines, so their room is given back first.
+    bytes.reset();
+    return ReserveLayoutStorage(*text, *storage);
+}
+
 }  // namespace
 
 DocumentClass ClassOfExtension(const std::wstring& extension)
@@ -65,28 +79,37 @@ DocumentClass ClassOfExtension(const std::wstring& extension)
 
 void OpenDocument(const wchar_t* path)
 {
-    const std::wstring whole(path);
-    const size_t dot = whole.rfind(L'.');
-    if (dot == std::wstring::npos) return;
-    const size_t slash = whole.rfind(L'\\');
-    if (slash == std::wstring::npos) return;
-    const DocumentClass kind = ClassOfExtension(whole.substr(dot + 1));
-    if (kind == DocumentClass::None) return;
+    // Everything the new document needs is made first; a book that cannot be held is then
+    // refused like a file that cannot be read, and the shown one stays with its place.
+    try {
+        std::wstring documentPath(path);
+        const size_t dot = documentPath.rfind(L'.');
+        if (dot == std::wstring::npos) return;
+        const size_t slash = documentPath.rfind(L'\\');
+        if (slash == std::wstring::npos) return;
+        const DocumentClass kind = ClassOfExtension(documentPath.substr(dot + 1));
+        if (kind == DocumentClass::None) return;
+        std::wstring fileName = documentPath.substr(slash + 1);
 
-    std::unique_ptr<unsigned char[]> bytes;
-    DWORD count = 0;
-    if (kind == DocumentClass::Text && !ReadWholeTextFile(path, &bytes, &count)) return;
+        std::wstring text;
+        LayoutStorage storage;
+        if (kind == DocumentClass::Text && !PrepareText(path, &text, &storage)) return;
 
-    CReader& r = theReader;
-    r.documentPath = whole;
-    r.fileName = whole.substr(slash + 1);
-    InvalidateRect(r.window, nullptr, FALSE);
-    if (kind == DocumentClass::Text) {
-        DecodeText(bytes.get(), count);
-        r.documentKind = 0;
-    } else {
-        r.documentKind = 1;
+        // Nothing below can fail.
+        CReader& r = theReader;
+        r.documentPath.swap(documentPath);
+        r.fileName.swap(fileName);
+        InvalidateRect(r.window, nullptr, FALSE);
+        if (kind == DocumentClass::Text) {
+            r.text.swap(text);
+            SetAsideForNextLayout(storage);
+            r.documentKind = 0;
+        } else {
+            r.documentKind = 1;
+        }
+        r.newDocument = 1;
+        ++r.documentsOpened;
+    } catch (const std::bad_alloc&) {
+        // Only the names can throw, and they are made before the reader is touched.
     }
-    r.newDocument = 1;
-    ++r.documentsOpened;
 }

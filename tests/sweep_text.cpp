@@ -3,7 +3,9 @@
 
 #include "reader/find_string.h"
 #include "reader/navigation.h"
+#include "reader/open_document.h"
 #include "reader/text_font.h"
+#include "tests/support/address_space.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/test_window.h"
 #include "tests/sweep_support.h"
@@ -136,4 +138,63 @@ TEST_F(Sweep, CharactersWiderThanALineStandOnePerLine)
     EXPECT_GE(viewer->lines.size(), 43u);
     for (const std::wstring_view line : viewer->lines) EXPECT_LE(line.size(), 1u);
     UseFontHeight(20);
+}
+
+TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
+{
+    // long_line.txt is 10 MB of ANSI: its bytes take 10 MB, its text 20 MB and its lines 20 MB.
+    // With only a hole of the address space left free, each row lets the open get one step
+    // further before the memory runs out; the last hole holds all of it.
+    const struct Case { const char* runsOutAt; size_t holeMb; bool opens; } cases[] = {
+        {"reading the file", 6, false},
+        {"decoding the text", 20, false},
+        {"taking room for the lines", 34, false},
+        {"nothing: the book opens", 64, true},
+    };
+    const std::wstring big = SweepFixture(L"text\\long_line.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runsOutAt);
+        OpenAsUser(SweepFixture(L"text\\nul_ansi.txt"));
+        GoToPageWithSound(4);
+        TurnAndAnimate(0);
+        ASSERT_EQ(theReader.currentPage, 4);
+        const CViewer* shown = theReader.viewer;
+        const std::wstring text = theReader.text, path = theReader.documentPath, title = Title();
+        const int position = theReader.viewer->GetPosition();
+
+        const size_t hole = c.holeMb << 20;
+        bool holeFree = false, moreFree = true;
+        {
+            AddressSpaceSqueeze squeeze(hole);
+            holeFree = CanReserve(hole);
+            moreFree = CanReserve(hole + kAllocationGranularity);
+            OpenDocument(big.c_str());
+        }
+        EXPECT_TRUE(holeFree);
+        EXPECT_FALSE(moreFree) << "the squeeze left more room than the hole";
+        InvalidateRect(theReader.window, nullptr, FALSE);
+        UpdateWindow(theReader.window);
+        PumpMessages();
+        ExpectPagesPainted();
+        EXPECT_EQ(theReader.newDocument, 0);
+
+        if (c.opens) {
+            EXPECT_EQ(theReader.fileName, L"long_line.txt");
+            EXPECT_EQ(theReader.text.size(), 10'000'001u);
+            ASSERT_NE(TextViewer(), nullptr);
+            EXPECT_GT(TextViewer()->lines.size(), 1000u);
+            EXPECT_EQ(theReader.currentPage, 0);
+            EXPECT_EQ(Title(), TextTitle(0, TextViewer()->PageCount()));
+            continue;
+        }
+        EXPECT_EQ(theReader.documentPath, path);
+        EXPECT_EQ(theReader.viewer, shown);
+        EXPECT_TRUE(theReader.text == text);
+        EXPECT_EQ(theReader.currentPage, 4);
+        EXPECT_EQ(theReader.viewer->GetPosition(), position);
+        EXPECT_EQ(Title(), title);
+        // The reader goes on from the same place.
+        TurnAndAnimate(+1);
+        EXPECT_EQ(theReader.currentPage, 6);
+    }
 }

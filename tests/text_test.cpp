@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "reader/reader.h"
+#include "tests/support/address_space.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/decode_text.h"
+#include "viewer/text/layout_storage.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
@@ -194,9 +196,9 @@ TEST(TextDecoding, MarksSignaturesAndCodePages)
         {"overlong UTF-8 through the code page", {0xC0, 0xAF}, L"\x00C0\x00AF"},
     };
     for (const Case& c : cases) {
-        theReader.text = L"old";
-        DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
-        EXPECT_EQ(theReader.text, c.text) << c.name;
+        std::wstring text = L"old";
+        EXPECT_TRUE(DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), text)) << c.name;
+        EXPECT_EQ(text, c.text) << c.name;
     }
 }
 
@@ -209,4 +211,71 @@ TEST(TextDecoding, AnsiConversionMeasuresThenConverts)
     EXPECT_EQ(text, std::wstring(L"abc\0def", 7));
     EXPECT_EQ(AnsiBytesToWide(text, "", 0), 0);
     EXPECT_TRUE(text.empty());
+}
+
+TEST(TextMemory, DecodingWithoutRoomGivesAnEmptyTextAndFalse)
+{
+    // Each file decodes into 8 MB of text, which a hole of 2 MB cannot hold.
+    std::vector<unsigned char> utf16(8u << 20, 0x41);
+    utf16[0] = 0xFF, utf16[1] = 0xFE;
+    std::vector<unsigned char> utf8;
+    for (size_t i = 0; i < (4u << 20); ++i) utf8.insert(utf8.end(), {0xC3, 0xA9});
+    const struct Case { const char* name; std::vector<unsigned char> bytes; size_t units; } cases[] = {
+        {"ANSI", std::vector<unsigned char>(4u << 20, 'a'), 4u << 20},
+        {"UTF-16", utf16, (4u << 20) - 1},
+        {"UTF-8", utf8, 4u << 20},
+    };
+    for (const Case& c : cases) {
+        std::wstring text = L"old";
+        bool decoded = true;
+        {
+            AddressSpaceSqueeze squeeze(2u << 20);
+            decoded = DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), text);
+        }
+        EXPECT_FALSE(decoded) << c.name;
+        EXPECT_TRUE(text.empty()) << c.name;
+        EXPECT_TRUE(DecodeText(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), text)) << c.name << ", with room";
+        EXPECT_EQ(text.size(), c.units) << c.name;
+    }
+}
+
+TEST(TextMemory, LayoutWithoutRoomShowsNoLinesAndRoomSetAsideIsUsed)
+{
+    StartTestReader();
+    theReader.charWidths.assign(65536, 16);
+    pageWidth = 200;
+    theReader.text = std::wstring(4u << 20, L'a');   // lines of 9: 8 MB of lines, 466,034 of them
+    theReader.newDocument = 1;
+    std::unique_ptr<CViewerText> viewer;
+    {
+        AddressSpaceSqueeze squeeze(2u << 20);
+        viewer = std::make_unique<CViewerText>(&theReader);
+    }
+    EXPECT_EQ(theReader.newDocument, 0);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_TRUE(viewer->lines.empty());
+    EXPECT_TRUE(viewer->lineEnds.empty());
+    EXPECT_EQ(viewer->PageCount(), 0);
+    theReader.newDocument = 1;
+    viewer->Layout();
+    EXPECT_EQ(viewer->lines.size(), 466'034u) << "with room the same text lays out";
+
+    // Room set aside for a text beforehand is all that the layout of a new viewer needs: one
+    // display line per source line, and a tab standing as four spaces.
+    viewer.reset();
+    std::wstring book;
+    for (int i = 0; i < 200'000; ++i) book += L"ab\tcd\r\n";
+    theReader.text = book;
+    LayoutStorage storage;
+    ASSERT_TRUE(ReserveLayoutStorage(theReader.text, storage));
+    SetAsideForNextLayout(storage);
+    EXPECT_EQ(storage.lines.capacity(), 0u);
+    theReader.newDocument = 1;
+    {
+        AddressSpaceSqueeze squeeze(1u << 20);
+        viewer = std::make_unique<CViewerText>(&theReader);
+    }
+    ASSERT_EQ(viewer->lines.size(), 200'000u);
+    EXPECT_EQ(viewer->lines[199'999], L"ab    cd");
+    EXPECT_EQ(viewer->lineEnds[199'999], 7 * 199'999 + 5);
 }

@@ -2,32 +2,49 @@
 
 #include <windows.h>
 
-#include "reader/reader.h"
+#include <new>
 
 namespace {
 
-int ConvertMultiByte(UINT codePage, std::wstring& dest, const char* bytes, int count)
+// Makes text length code units long; false, with text empty, when they cannot be held.
+bool SizeText(std::wstring& text, size_t length)
+{
+    text.clear();
+    if (length > text.max_size()) return false;
+    try {
+        text.resize(length);
+    } catch (const std::bad_alloc&) {
+        text = std::wstring();
+        return false;
+    }
+    return true;
+}
+
+// Converts into dest, which ends up empty when nothing converts; false (dest empty) only when
+// the converted text cannot be held.
+bool ConvertMultiByte(UINT codePage, std::wstring& dest, const char* bytes, int count)
 {
     const int length = MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
     if (length <= 0) {
         dest.clear();
-        return 0;
+        return true;
     }
-    dest.resize(static_cast<size_t>(length));
+    if (!SizeText(dest, static_cast<size_t>(length))) return false;
     MultiByteToWideChar(codePage, 0, bytes, count, &dest[0], length);
     // A zero-terminated input is measured with its terminator, which is not part of the text.
     if (count < 0 && !dest.empty() && dest.back() == L'\0') dest.pop_back();
-    return static_cast<int>(dest.size());
+    return true;
 }
 
-void CopyUtf16(std::wstring& text, const unsigned char* units, uint32_t count, bool bigEndian)
+bool CopyUtf16(std::wstring& text, const unsigned char* units, uint32_t count, bool bigEndian)
 {
     const size_t n = count / 2;
-    text.resize(n);
+    if (!SizeText(text, n)) return false;
     for (size_t i = 0; i < n; ++i) {
         const unsigned first = units[2 * i], second = units[2 * i + 1];
         text[i] = static_cast<wchar_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
     }
+    return true;
 }
 
 // Length of the UTF-8 sequence starting at p, or 0 when it is not well formed.
@@ -55,7 +72,8 @@ uint32_t Utf8SequenceLength(const unsigned char* p, uint32_t left)
 
 int AnsiBytesToWide(std::wstring& dest, const char* bytes, int count)
 {
-    return ConvertMultiByte(CP_ACP, dest, bytes, count);
+    ConvertMultiByte(CP_ACP, dest, bytes, count);
+    return static_cast<int>(dest.size());
 }
 
 bool IsPlainUtf8WithMultibyte(const unsigned char* bytes, uint32_t count)
@@ -70,14 +88,13 @@ bool IsPlainUtf8WithMultibyte(const unsigned char* bytes, uint32_t count)
     return multibyte;
 }
 
-void DecodeText(const unsigned char* bytes, uint32_t count)
+bool DecodeText(const unsigned char* bytes, uint32_t count, std::wstring& text)
 {
-    std::wstring& text = theReader.text;
     const char* chars = reinterpret_cast<const char*>(bytes);
-    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) CopyUtf16(text, bytes + 2, count - 2, false);
-    else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) CopyUtf16(text, bytes + 2, count - 2, true);
-    else if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        ConvertMultiByte(CP_UTF8, text, chars + 3, static_cast<int>(count - 3));
-    else if (IsPlainUtf8WithMultibyte(bytes, count)) ConvertMultiByte(CP_UTF8, text, chars, static_cast<int>(count));
-    else AnsiBytesToWide(text, chars, static_cast<int>(count));
+    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return CopyUtf16(text, bytes + 2, count - 2, false);
+    if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return CopyUtf16(text, bytes + 2, count - 2, true);
+    if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return ConvertMultiByte(CP_UTF8, text, chars + 3, static_cast<int>(count - 3));
+    if (IsPlainUtf8WithMultibyte(bytes, count)) return ConvertMultiByte(CP_UTF8, text, chars, static_cast<int>(count));
+    return ConvertMultiByte(CP_ACP, text, chars, static_cast<int>(count));
 }

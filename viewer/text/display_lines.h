@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The display lines of a laid-out text, kept end to end in one buffer: a long book is then a
@@ -27,6 +28,22 @@ public:
     using iterator = const_iterator;
     using value_type = std::wstring_view;
 
+    DisplayLines() = default;
+    // A moved-from object is left empty, so it may be filled again.
+    DisplayLines(DisplayLines&& other) noexcept { swap(other); }
+    DisplayLines& operator=(DisplayLines&& other) noexcept
+    {
+        DisplayLines(std::move(other)).swap(*this);
+        return *this;
+    }
+    void swap(DisplayLines& other) noexcept
+    {
+        chars_.swap(other.chars_);
+        std::swap(used_, other.used_);
+        std::swap(capacity_, other.capacity_);
+        ends_.swap(other.ends_);
+    }
+
     size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     void clear()
@@ -34,9 +51,11 @@ public:
         used_ = 0;
         ends_.clear();
     }
-    // Room for this many characters of all lines together.
-    void reserve(size_t charCount)
+    // Room for this many characters of all lines together, and for lineCount lines. Throws
+    // std::bad_alloc when the memory cannot be had; the lines are then as they were.
+    void reserve(size_t charCount, size_t lineCount = 0)
     {
+        ends_.reserve(lineCount);
         if (charCount <= capacity_) return;
         std::unique_ptr<wchar_t[]> bigger(new wchar_t[charCount]);
         std::copy(chars_.get(), chars_.get() + used_, bigger.get());
@@ -48,6 +67,8 @@ public:
         AppendToOpenLine(line);
         CloseOpenLine();
     }
+
+    size_t capacity() const { return capacity_; }
 
     size_t OpenLineSize() const { return used_ - (ends_.empty() ? 0 : ends_.back()); }
     // Room for count more characters of the open line; they join it with GrowOpenLine.

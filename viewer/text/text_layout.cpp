@@ -1,8 +1,10 @@
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "reader/reader.h"
+#include "viewer/text/layout_storage.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
@@ -88,7 +90,40 @@ struct TextCursor {
     }
 };
 
+// The room that opening a book took for laying out the reader's text, until a layout takes it.
+LayoutStorage setAside;
+bool haveSetAside = false;
+
 }  // namespace
+
+bool ReserveLayoutStorage(const std::wstring& text, LayoutStorage& storage)
+{
+    size_t lineBreaks = 0;
+    size_t tabs = 0;
+    for (size_t p = 0; p < text.size(); ++p) {
+        if (text[p] == kTab) ++tabs;
+        else if (text[p] == kCR && p + 1 < text.size() && text[p + 1] == kLF) ++lineBreaks, ++p;
+    }
+    const size_t sourceLines = lineBreaks + 1;
+    const size_t usualLines = sourceLines + sourceLines / 2;
+    try {
+        // A tab stands as four spaces and every other code unit as at most itself, so the lines
+        // never hold more; the layout then never asks for more room for the characters.
+        storage.lines.reserve(text.size() + 3 * tabs, usualLines);
+        storage.lineEnds.reserve(usualLines);
+    } catch (const std::bad_alloc&) {
+        storage = LayoutStorage();
+        return false;
+    }
+    return true;
+}
+
+void SetAsideForNextLayout(LayoutStorage& storage)
+{
+    setAside = std::move(storage);
+    storage = LayoutStorage();
+    haveSetAside = true;
+}
 
 bool CViewerText::NextSourceLineIsBlank(int start) const
 {
@@ -98,26 +133,19 @@ bool CViewerText::NextSourceLineIsBlank(int start) const
     return TextCursor{text}.OnlyBlanksToLineEnd(lineBreak + 2);
 }
 
-void CViewerText::Layout()
+namespace {
+
+// Breaks the text into the viewer's lines, which start empty; throws std::bad_alloc when the
+// lines outgrow their room and no more can be had.
+void BreakIntoLines(CViewerText& viewer, const std::wstring& text, WidthCache& widthOf, int wrapLimit)
 {
-    CReader& r = *reader;
-    if (!r.newDocument) return;
-    needsRender = 1;
-    r.newDocument = 0;
-    r.currentPage = 0;
-    lines.clear();
-    lineEnds.clear();
+    DisplayLines& lines = viewer.lines;
+    std::vector<int>& lineEnds = viewer.lineEnds;
+    // A tab is four spaces on its line, so the lines may hold a little more than the text; room
+    // set aside for this text already holds all of them.
+    if (lines.capacity() < text.size()) lines.reserve(text.size() + text.size() / 8);
 
-    const std::wstring& text = r.text;
-    // A tab is four spaces on its line, so the lines may hold a little more than the text.
-    lines.reserve(text.size() + text.size() / 8);
-
-    SelectObject(pageCanvas.dc, r.textFont);
-    SetTextColor(pageCanvas.dc, r.textColour);
-    WidthCache widthOf(r, pageCanvas.dc);
     const TextCursor cursor{text};
-    const int wrapLimit = pageWidth - 40;
-
     int lineWidth = 0;
     int wraps = 0;
     size_t prefixLength = 0;     // code units of the current source line so far
@@ -187,7 +215,7 @@ void CViewerText::Layout()
                 lineWidth = widthOf(c);
                 wraps = 0;
                 ordinary = false;
-            } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !NextSourceLineIsBlank(static_cast<int>(p + 1))) {
+            } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !viewer.NextSourceLineIsBlank(static_cast<int>(p + 1))) {
                 // A quote closing its source line ends the display line; the line break that
                 // follows then leaves an empty display line.
                 lines.AppendToOpenLine(c);
@@ -215,6 +243,35 @@ void CViewerText::Layout()
         ++p;
     }
     if (lines.OpenLineSize() != 0) close(text.size());
+}
+
+}  // namespace
+
+void CViewerText::Layout()
+{
+    CReader& r = *reader;
+    if (!r.newDocument) return;
+    needsRender = 1;
+    r.newDocument = 0;
+    r.currentPage = 0;
+    if (haveSetAside) {
+        lines = std::move(setAside.lines);
+        lineEnds = std::move(setAside.lineEnds);
+        haveSetAside = false;
+    }
+    lines.clear();
+    lineEnds.clear();
+
+    SelectObject(pageCanvas.dc, r.textFont);
+    SetTextColor(pageCanvas.dc, r.textColour);
+    try {
+        WidthCache widthOf(r, pageCanvas.dc);
+        BreakIntoLines(*this, r.text, widthOf, pageWidth - 40);
+    } catch (const std::bad_alloc&) {
+        // A book whose lines cannot all be held shows no lines rather than some of them.
+        lines = DisplayLines();
+        lineEnds = std::vector<int>();
+    }
     linesPerPage = LinesPerPageFor(pageHeight, lineHeight);
     TurnPage(0);
 }
