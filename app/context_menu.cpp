@@ -11,6 +11,7 @@
 #include "reader/navigation.h"
 #include "reader/reader.h"
 #include "res/resource.h"
+#include "surface/owners.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -107,9 +108,8 @@ void OnRightButtonUp(LPARAM lParam)
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     ClientToScreen(theReader.window, &point);
     LoadBookmarks();  // the labels show what the registry holds now
-    HMENU menu = BuildContextMenu();
+    const Menu menu(BuildContextMenu());  // destroys the two submenus with it
     const UINT command = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD, point.x, point.y, 0, theReader.window, nullptr));
+        TrackPopupMenu(menu.Get(), TPM_RETURNCMD, point.x, point.y, 0, theReader.window, nullptr));
     RunMenuCommand(command);
-    DestroyMenu(menu);  // destroys the two submenus with it
 }

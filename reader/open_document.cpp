@@ -8,6 +8,7 @@
 #include "reader/reader.h"
 #include "viewer/text/decode_text.h"
 #include "viewer/text/layout_storage.h"
+#include "viewer/whole_file.h"
 
 namespace {
 
@@ -21,36 +22,20 @@ bool SameIgnoringAsciiCase(const std::wstring& a, const wchar_t* b)
     return i == a.size() && b[i] == 0;
 }
 
-// Closes the file it holds when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() { if (Valid()) CloseHandle(handle_); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 // A text file is held whole in memory; one larger than an int can count is not a book we can hold.
-constexpr DWORD kLargestTextFile = 0x7FFFFFFE;
+constexpr WholeFileRules kTextFileRules{0, true, 0x7FFFFFFE};
 
+// The file's bytes with a terminating 0 after them.
 bool ReadWholeTextFile(const wchar_t* path, std::unique_ptr<unsigned char[]>* bytes, DWORD* count)
 {
-    FileHandle file(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestTextFile) return false;
-    const DWORD wanted = static_cast<DWORD>(size.QuadPart);
-    bytes->reset(new (std::nothrow) unsigned char[wanted + 1]);
-    if (!*bytes) return false;
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), bytes->get(), wanted, &read, nullptr) || read != wanted) return false;
-    (*bytes)[wanted] = 0;
-    *count = wanted;
+    uint32_t read = 0;
+    const auto room = [bytes](uint32_t size) {
+        bytes->reset(new (std::nothrow) unsigned char[size + 1]);
+        return bytes->get();
+    };
+    if (ReadFileWhole(path, kTextFileRules, room, &read) != WholeFileResult::Read) return false;
+    (*bytes)[read] = 0;
+    *count = read;
     return true;
 }
 

@@ -2,28 +2,13 @@
 
 #include <cwchar>
 
-namespace {
-
-// Closes the key it holds when it goes out of scope.
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    ~RegistryKey() { if (key_) RegCloseKey(key_); }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    HKEY* Receive() { return &key_; }
-    HKEY Get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
-}  // namespace
+#include "surface/owners.h"
 
 int ReadSetting(const wchar_t* subKey, const wchar_t* valueName, DWORD* size, void* buffer)
 {
-    RegistryKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, KEY_ALL_ACCESS, key.Receive()) != ERROR_SUCCESS) return 0;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) return 0;
+    const RegistryKey key(opened);
 
     const DWORD bufferSize = *size;
     DWORD type = 0;
@@ -41,10 +26,11 @@ int ReadSetting(const wchar_t* subKey, const wchar_t* valueName, DWORD* size, vo
 
 int WriteSetting(const wchar_t* subKey, const wchar_t* text, const wchar_t* valueName)
 {
-    RegistryKey key;
+    HKEY created = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, const_cast<wchar_t*>(L""), REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
+                        KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS)
         return 0;
+    const RegistryKey key(created);
     const DWORD bytes = static_cast<DWORD>(2 * (std::wcslen(text) + 1));
     RegSetValueExW(key.Get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
     return 1;

@@ -7,6 +7,7 @@
 #include "reader/reader.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
+#include "surface/owners.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/text/viewer_text.h"
 
@@ -32,14 +33,11 @@ constexpr int kSkinHeight = 680;
 // The skin bitmap is grey, so its COLORREFs serve unchanged as 32-bit pixels.
 void CopySkinBitmap(CReader& r)
 {
-    HBITMAP bitmap = LoadBitmapW(r.instance, MAKEINTRESOURCEW(IDB_PAGE_SKIN));
-    HDC memoryDc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+    const GdiObject<HBITMAP> bitmap(LoadBitmapW(r.instance, MAKEINTRESOURCEW(IDB_PAGE_SKIN)));
+    const MemoryDc memoryDc(CreateCompatibleDC(nullptr));
+    const SelectionGuard selected(memoryDc.Get(), bitmap.Get());
     for (int y = 0; y < kSkinHeight; ++y)
-        for (int x = 0; x < kSkinWidth; ++x) r.skin.PutPixel(x, y, GetPixel(memoryDc, x, y));
-    SelectObject(memoryDc, previous);
-    DeleteDC(memoryDc);
-    if (bitmap) DeleteObject(bitmap);
+        for (int x = 0; x < kSkinWidth; ++x) r.skin.PutPixel(x, y, GetPixel(memoryDc.Get(), x, y));
 }
 
 }  // namespace

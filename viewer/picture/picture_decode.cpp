@@ -4,6 +4,7 @@
 
 #include "reader/reader.h"
 #include "reader/system_dlls.h"
+#include "surface/owners.h"
 #include "viewer/picture/picture_load.h"
 
 namespace {
@@ -42,25 +43,19 @@ void DecodeWithGdiplus(const CMem& bytes, HWND window, CDIB& surface)
 {
     const GdiplusFunctions& gp = systemDlls.gdiplus;
     if (!gp.loadImageFromStream) return;
-    IStream* stream = StreamOverCopy(bytes.data, bytes.size);
+    ComPointer<IStream> stream(StreamOverCopy(bytes.data, bytes.size));
     if (!stream) return;
-    Gdiplus::GpImage* image = nullptr;
-    if (gp.loadImageFromStream(stream, &image) != Gdiplus::Ok) {
-        stream->Release();
-        return;
-    }
+    Gdiplus::GpImage* loaded = nullptr;
+    if (gp.loadImageFromStream(stream.Get(), &loaded) != Gdiplus::Ok) return;
+    GdiplusImage image(loaded);
     UINT width = 0, height = 0;
-    gp.getImageWidth(image, &width);
-    gp.getImageHeight(image, &height);
-    if (CreatePictureSurface(surface, window, width, height)) {
-        Gdiplus::GpGraphics* graphics = nullptr;
-        if (gp.createFromHDC(surface.dc, &graphics) == Gdiplus::Ok) {
-            gp.drawImageRectI(graphics, image, 0, 0, static_cast<INT>(width), static_cast<INT>(height));
-            gp.deleteGraphics(graphics);
-        }
-    }
-    stream->Release();
-    gp.disposeImage(image);
+    gp.getImageWidth(image.Get(), &width);
+    gp.getImageHeight(image.Get(), &height);
+    if (!CreatePictureSurface(surface, window, width, height)) return;
+    Gdiplus::GpGraphics* graphics = nullptr;
+    if (gp.createFromHDC(surface.dc, &graphics) != Gdiplus::Ok) return;
+    gp.drawImageRectI(graphics, image.Get(), 0, 0, static_cast<INT>(width), static_cast<INT>(height));
+    gp.deleteGraphics(graphics);
 }
 
 // The platform plays a placeable metafile for as many words as its header declares, reading past
@@ -81,12 +76,11 @@ bool IsCutMetafile(const uint8_t* bytes, uint32_t count)
 void DecodeWithOle(const CMem& bytes, HWND window, CDIB& surface)
 {
     if (IsCutMetafile(bytes.data, bytes.size)) return;
-    IPicture* picture = LoadOlePicture(bytes.data, bytes.size);
+    ComPointer<IPicture> picture(LoadOlePicture(bytes.data, bytes.size));
     if (!picture) return;
-    const SIZE size = OlePictureSize(picture, backBuffer.dc);
+    const SIZE size = OlePictureSize(picture.Get(), backBuffer.dc);
     if (CreatePictureSurface(surface, window, size.cx, size.cy))
-        RenderOlePicture(picture, surface.dc, surface.width, surface.height);
-    picture->Release();
+        RenderOlePicture(picture.Get(), surface.dc, surface.width, surface.height);
 }
 
 SIZE HimetricSize(IPicture* picture)
@@ -116,15 +110,13 @@ void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface)
 
 IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count)
 {
-    IStream* stream = StreamOverCopy(bytes, count);
+    ComPointer<IStream> stream(StreamOverCopy(bytes, count));
     if (!stream) return nullptr;
-    IPicture* picture = nullptr;
-    const HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(count), FALSE, IID_IPicture,
-                                          reinterpret_cast<void**>(&picture));
-    stream->Release();
-    if (SUCCEEDED(loaded)) return picture;
-    if (picture) picture->Release();
-    return nullptr;
+    IPicture* loaded = nullptr;
+    const HRESULT result = OleLoadPicture(stream.Get(), static_cast<LONG>(count), FALSE, IID_IPicture,
+                                          reinterpret_cast<void**>(&loaded));
+    ComPointer<IPicture> picture(loaded);
+    return SUCCEEDED(result) ? picture.Detach() : nullptr;
 }
 
 SIZE OlePictureSize(IPicture* picture, HDC dc)

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "reader/reader.h"
+#include "surface/owners.h"
 #include "viewer/picture/viewer_picture.h"
 
 namespace {
@@ -100,14 +101,13 @@ void CViewerPicture::ListFolder()
     folder = path.substr(0, slash + 1);
 
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*.*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    const FindHandle search(FindFirstFileW((folder + L"*.*").c_str(), &found));
+    if (!search) return;
     PictureMap map;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         const uint8_t type = PictureTypeOf(found.cFileName);
         if (type) Put(map, found.cFileName, 0, type);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.Get(), &found));
     CopyInOrder(map, pictures);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "viewer/picture/viewer_picture.h"
+#include "viewer/whole_file.h"
 
 bool CMem::Allocate(uint32_t count)
 {
@@ -37,22 +38,20 @@ void LoadPictureBytes(CViewerPicture& viewer, int index, CMem& bytes)
 
 int ReadWholeFile(const std::wstring& path, CMem& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    DWORD high = 0;
-    const DWORD fileSize = GetFileSize(file, &high);
-    // A file of 4 GB or more cannot be held by a 32-bit process.
-    bool ready = high == 0 && fileSize != INVALID_FILE_SIZE;
-    if (ready && bytes.capacity <= fileSize) ready = bytes.Allocate(fileSize);
-    if (ready) {
-        DWORD read = 0;
-        if (fileSize > 0 && !ReadFile(file, bytes.data, fileSize, &read, nullptr)) read = 0;
-        bytes.size = read;
-    } else {
-        bytes.Release();
+    // Others may read a picture while it is read; a buffer that is large enough is reused.
+    constexpr WholeFileRules kPictureFileRules{FILE_SHARE_READ, false, 0xFFFFFFFE};
+    const auto room = [&bytes](uint32_t size) -> uint8_t* {
+        if (bytes.capacity > size) return bytes.data;
+        return bytes.Allocate(size) ? bytes.data : nullptr;
+    };
+    uint32_t read = 0;
+    switch (ReadFileWhole(path.c_str(), kPictureFileRules, room, &read)) {
+    case WholeFileResult::NotOpened: return 0;
+    case WholeFileResult::Read: bytes.size = read; return 1;
+    case WholeFileResult::ReadFailed: bytes.size = 0; return 1;
+    case WholeFileResult::TooLarge:
+    case WholeFileResult::NoRoom: bytes.Release(); return 1;
     }
-    CloseHandle(file);
     return 1;
 }
 
