@@ -17,6 +17,7 @@
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/picture/viewer_picture.h"
@@ -83,14 +84,6 @@ std::wstring Title(HWND window)
     wchar_t title[1024] = L"";
     GetWindowTextW(window, title, 1024);
     return title;
-}
-
-std::wstring StoredSetting(const wchar_t* name)
-{
-    wchar_t buffer[512] = L"";
-    DWORD size = sizeof buffer - sizeof(wchar_t);
-    if (!ReadSetting(kSettingsKey, name, &size, buffer)) return L"";
-    return buffer;
 }
 
 void Open(const std::wstring& path, HWND window)
@@ -249,7 +242,7 @@ TEST_F(Input, TheDocumentOpenedWhileZipOpenFailIsUpIsShown)
         TurnPageBy(+1);
         EXPECT_EQ(theReader.currentPage, 2) << "its pages turn";
         SaveBookmark(0);
-        EXPECT_EQ(StoredSetting(L"N_BM00"),
+        EXPECT_EQ(StoredText(L"N_BM00"),
                   L"0;" + novel + L";2;" + std::to_wstring(TextViewer()->lineEnds[2 * 23]));
         theReader.turnProgress = 1.0f;
         theReader.animating = false;

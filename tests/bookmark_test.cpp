@@ -11,6 +11,7 @@
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "reader/text_font.h"
+#include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/viewer_text.h"
@@ -24,14 +25,7 @@ std::wstring WriteBook(const std::wstring& folder, const std::wstring& name, int
 {
     const std::wstring directory = TempFolder() + L"\\" + folder;
     CreateDirectoryW(directory.c_str(), nullptr);
-    std::string text;
-    for (int i = 0; i < lines; ++i) text += "line " + std::to_string(i) + "\r\n";
-    const std::wstring path = directory + L"\\" + name;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-    return path;
+    return WriteBytes(directory + L"\\" + name, NumberedLines(lines));
 }
 
 // count 2 by 2 pixel 24-bit bitmaps p00.bmp, p01.bmp, ... in a folder; gives the first one's path.
@@ -71,29 +65,6 @@ void StoreRaw(const std::wstring& name, DWORD type, const void* data, DWORD byte
               ERROR_SUCCESS);
     RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
     RegCloseKey(key);
-}
-
-// The stored text of a value exactly as the registry holds it, its terminating zero left off;
-// "(none)" when it is missing.
-std::wstring StoredText(const std::wstring& name)
-{
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return L"(none)";
-    wchar_t buffer[1024] = L"";
-    DWORD type = 0, bytes = sizeof buffer;
-    const LONG result = RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS) return L"(none)";
-    std::wstring text(buffer, bytes / sizeof(wchar_t));
-    if (!text.empty() && text.back() == L'\0') text.pop_back();
-    return text;
-}
-
-std::wstring MenuText(HMENU menu, UINT command)
-{
-    wchar_t text[256] = L"";
-    GetMenuStringW(menu, command, text, 256, MF_BYCOMMAND);
-    return text;
 }
 
 CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
@@ -167,39 +138,29 @@ TEST(BookmarkValue, ParsesTheStoredTextAndLabelsIt)
     EXPECT_EQ(BookmarkValueName(4), L"N_BM04");
 }
 
-// These run in order on one window and one reader, as the program does.
+// These share one window and one reader, as the program does.
 class Bookmarks : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         DeleteSettingsKey();
-        window = StartTestWindow();
+        window = StartTestReader();
+        ResizeClient(window, 1000, 700);  // 20-pixel font: L = 660 / 28 = 23 lines
     }
     static void TearDownTestSuite() { DeleteSettingsKey(); }
     static HWND window;
 };
 HWND Bookmarks::window = nullptr;
 
-TEST_F(Bookmarks, ClosingBeforeAnyDocumentLeavesTheLastPosition)
-{
-    const std::wstring earlier = L"1;C:\\comics\\vol1.zip;6;0";
-    WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM00");
-    ShutDownReader();  // the reader has not started, so there are no fonts and no GDI+ to release
-    EXPECT_EQ(StoredText(L"N_BM00"), earlier);
-    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
-
-    StartTestReader();
-    ResizeClient(window, 1000, 700);  // 20-pixel font: L = 660 / 28 = 23 lines
-}
-
 TEST_F(Bookmarks, FirstRunShowsEmptySlots)
 {
     DeleteSettingsKey();
     LoadBookmarks();
     HMENU menu = BuildContextMenu();
-    for (UINT command : {300u, 301u, 302u, 303u, 401u, 402u, 403u, 404u})
-        EXPECT_EQ(MenuText(menu, command), L"Empty") << command;
-    EXPECT_EQ(MenuText(menu, 400), L"최종 : Empty");
+    for (UINT slot = 0; slot < 4; ++slot)
+        for (UINT command : {kCmdSaveBookmark1 + slot, kCmdGoBookmark1 + slot})
+            EXPECT_EQ(MenuText(menu, command), L"Empty") << command;
+    EXPECT_EQ(MenuText(menu, kCmdLastPosition), L"최종 : Empty");
     DestroyMenu(menu);
 }
 
@@ -265,17 +226,17 @@ TEST_F(Bookmarks, SavedSlotShowsUnderBothMenus)
     ASSERT_EQ(theReader.viewer->GoToPage(12), 1);
     const int position = theReader.viewer->GetPosition();
     EXPECT_EQ(position, TextViewer()->lineEnds[12 * 23]);
-    RunMenuCommand(301);
+    RunMenuCommand(kCmdSaveBookmark1 + 1);
     EXPECT_EQ(StoredText(L"N_BM02"), PlaceText(book, 12, position));
     EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
     EXPECT_EQ(theReader.bookmarks[2].label, L"Empty") << "the slots catch up at the next load";
 
     LoadBookmarks();
     HMENU menu = BuildContextMenu();
-    EXPECT_EQ(MenuText(menu, 301), L"novel.txt -> Pg(13)");
-    EXPECT_EQ(MenuText(menu, 402), L"novel.txt -> Pg(13)");
-    EXPECT_EQ(MenuText(menu, 300), L"Empty");
-    EXPECT_EQ(MenuText(menu, 400), L"최종 : Empty");
+    EXPECT_EQ(MenuText(menu, kCmdSaveBookmark1 + 1), L"novel.txt -> Pg(13)");
+    EXPECT_EQ(MenuText(menu, kCmdGoBookmark1 + 1), L"novel.txt -> Pg(13)");
+    EXPECT_EQ(MenuText(menu, kCmdSaveBookmark1), L"Empty");
+    EXPECT_EQ(MenuText(menu, kCmdLastPosition), L"최종 : Empty");
     DestroyMenu(menu);
 }
 
@@ -287,7 +248,7 @@ TEST_F(Bookmarks, AmpersandsOfFileNamesShowInTheMenu)
     theReader.twoPage = 0;
     const std::wstring book = WriteBook(L"R&D", L"Tom & Jerry.txt", 100);
     Open(book, window);
-    RunMenuCommand(300);
+    RunMenuCommand(kCmdSaveBookmark1);
     EXPECT_EQ(StoredText(L"N_BM01"), PlaceText(book, 0, theReader.viewer->GetPosition()));
     WriteSetting(kSettingsKey, L"0;C:\\a\\&&x&.txt;2;0", L"N_BM03");
     WriteSetting(kSettingsKey, L"1;C:\\b&\\&Co.zip;4;0", L"N_BM00");
@@ -298,9 +259,9 @@ TEST_F(Bookmarks, AmpersandsOfFileNamesShowInTheMenu)
         UINT saveCommand, goCommand;
         std::wstring label, item;
     } cases[] = {
-        {1, 300, 401, L"Tom & Jerry.txt -> Pg(1)", L"Tom && Jerry.txt -> Pg(1)"},
-        {3, 302, 403, L"&&x&.txt -> Pg(3)", L"&&&&x&&.txt -> Pg(3)"},
-        {0, 0, 400, L"&Co.zip -> Pg(5)", L"최종 : &&Co.zip -> Pg(5)"},
+        {1, kCmdSaveBookmark1, kCmdGoBookmark1, L"Tom & Jerry.txt -> Pg(1)", L"Tom && Jerry.txt -> Pg(1)"},
+        {3, kCmdSaveBookmark1 + 2, kCmdGoBookmark1 + 2, L"&&x&.txt -> Pg(3)", L"&&&&x&&.txt -> Pg(3)"},
+        {0, 0, kCmdLastPosition, L"&Co.zip -> Pg(5)", L"최종 : &&Co.zip -> Pg(5)"},
     };
     HMENU menu = BuildContextMenu();
     for (const auto& c : cases) {
@@ -308,11 +269,11 @@ TEST_F(Bookmarks, AmpersandsOfFileNamesShowInTheMenu)
         if (c.saveCommand) EXPECT_EQ(MenuText(menu, c.saveCommand), c.item) << c.slot;
         EXPECT_EQ(MenuText(menu, c.goCommand), c.item) << c.slot;
     }
-    EXPECT_EQ(MenuText(menu, 301), L"Empty");
+    EXPECT_EQ(MenuText(menu, kCmdSaveBookmark1 + 1), L"Empty");
     DestroyMenu(menu);
 
     Open(WriteBook(L"plain", L"other.txt", 50), window);
-    RunMenuCommand(401);
+    RunMenuCommand(kCmdGoBookmark1);
     EXPECT_EQ(theReader.documentPath, book);
     EXPECT_EQ(theReader.fileName, L"Tom & Jerry.txt");
 }
@@ -330,7 +291,7 @@ TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
     ASSERT_EQ(TextViewer()->LinesPerPage(), 41);
     ASSERT_EQ(theReader.viewer->GoToPage(10), 1);
     const int position = theReader.viewer->GetPosition();
-    RunMenuCommand(300);
+    RunMenuCommand(kCmdSaveBookmark1);
     EXPECT_EQ(StoredText(L"N_BM01"), PlaceText(book, 10, position));
 
     Open(WriteBook(L"plain", L"other.txt", 50), window);
@@ -339,7 +300,7 @@ TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
     LoadBookmarks();
     EXPECT_EQ(theReader.bookmarks[1].path, book);
     QuietAnimation();
-    RunMenuCommand(401);
+    RunMenuCommand(kCmdGoBookmark1);
     EXPECT_EQ(theReader.documentPath, book);
     EXPECT_EQ(theReader.fileName, L"one;two.txt");
     ASSERT_EQ(TextViewer()->LinesPerPage(), 16);
@@ -351,7 +312,7 @@ TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
 
     theReader.twoPage = 1;
     QuietAnimation();
-    RunMenuCommand(401);
+    RunMenuCommand(kCmdGoBookmark1);
     EXPECT_EQ(theReader.currentPage, 24) << "two-page mode shows the spread holding the place";
 
     theReader.logFont.lfHeight = -20;
@@ -364,11 +325,11 @@ TEST_F(Bookmarks, FollowingTheFirstPageMakesNoSound)
     theReader.twoPage = 1;
     const std::wstring book = WriteBook(L"plain", L"first.txt", 300);
     Open(book, window);
-    RunMenuCommand(303);
+    RunMenuCommand(kCmdSaveBookmark1 + 3);
     ASSERT_EQ(theReader.viewer->GoToPage(4), 1);
     LoadBookmarks();
     QuietAnimation();
-    RunMenuCommand(404);
+    RunMenuCommand(kCmdGoBookmark1 + 3);
     EXPECT_EQ(theReader.documentPath, book);
     EXPECT_EQ(theReader.currentPage, 0);
     EXPECT_FALSE(theReader.animating);
@@ -382,11 +343,11 @@ TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
     const std::wstring gone = WriteBook(L"plain", L"gone.txt", 300);
     Open(gone, window);
     ASSERT_EQ(theReader.viewer->GoToPage(5), 1);
-    RunMenuCommand(300);
+    RunMenuCommand(kCmdSaveBookmark1);
     const std::wstring locked = WriteBook(L"plain", L"locked.txt", 300);
     Open(locked, window);
     ASSERT_EQ(theReader.viewer->GoToPage(6), 1);
-    RunMenuCommand(301);
+    RunMenuCommand(kCmdSaveBookmark1 + 1);
     DeleteFileW(gone.c_str());
 
     const std::wstring shown = WriteBook(L"plain", L"shown.txt", 300);
@@ -394,7 +355,7 @@ TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
     ASSERT_EQ(theReader.viewer->GoToPage(3), 1);
     LoadBookmarks();
     QuietAnimation();
-    for (UINT command : {401u, 403u, 400u}) {  // a deleted file, an empty slot, no last position
+    for (UINT command : {kCmdGoBookmark1 + 0u, kCmdGoBookmark1 + 2u, +kCmdLastPosition}) {  // a deleted file, an empty slot, no last position
         RunMenuCommand(command);
         EXPECT_EQ(theReader.documentPath, shown) << command;
         EXPECT_EQ(theReader.currentPage, 3) << command;
@@ -405,7 +366,7 @@ TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
     Open(locked, window);
     HANDLE holder = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    RunMenuCommand(402);
+    RunMenuCommand(kCmdGoBookmark1 + 1);
     CloseHandle(holder);
     EXPECT_EQ(theReader.currentPage, 6);
     EXPECT_TRUE(theReader.animating);
@@ -419,7 +380,7 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     Open(first, window);
     ASSERT_EQ(theReader.viewer->IsPictureViewer(), 1);
     ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
-    RunMenuCommand(300);
+    RunMenuCommand(kCmdSaveBookmark1);
     EXPECT_EQ(StoredText(L"N_BM01"), L"1;" + first + L";7;0");
 
     Open(WriteBook(L"plain", L"between.txt", 50), window);
@@ -427,7 +388,7 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     EXPECT_EQ(theReader.bookmarks[1].label, L"p00.bmp -> Pg(8)");
     theReader.twoPage = 1;
     QuietAnimation();
-    RunMenuCommand(401);
+    RunMenuCommand(kCmdGoBookmark1);
     EXPECT_EQ(theReader.documentPath, first);
     ASSERT_EQ(theReader.viewer->IsPictureViewer(), 1);
     EXPECT_EQ(theReader.currentPage, 6) << "the spread of pages 6 and 7";
@@ -450,28 +411,10 @@ TEST_F(Bookmarks, PlaceWhoseTextDoesNotFitLeavesTheSlotAsItWas)
         WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM02");
         Open(path, window);
         ASSERT_EQ(theReader.documentKind, 1);
-        RunMenuCommand(301);
+        RunMenuCommand(kCmdSaveBookmark1 + 1);
         const std::wstring whole = L"1;" + path + L";0;0";
         EXPECT_EQ(StoredText(L"N_BM02"), c.stored ? whole : earlier) << c.pathLength;
         LoadBookmarks();
         EXPECT_EQ(theReader.bookmarks[2].path, c.stored ? path : L"C:\\comics\\vol1.zip") << c.pathLength;
     }
-}
-
-// Last: the shutdown releases the fonts and GDI+.
-TEST_F(Bookmarks, ClosingWithADocumentStoresTheLastPosition)
-{
-    DeleteSettingsKey();
-    theReader.twoPage = 0;
-    const std::wstring book = WriteBook(L"plain", L"last.txt", 300);
-    Open(book, window);
-    ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
-    const int position = theReader.viewer->GetPosition();
-    ShutDownReader();
-    EXPECT_EQ(StoredText(L"N_BM00"), PlaceText(book, 7, position));
-    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
-    LoadBookmarks();
-    HMENU menu = BuildContextMenu();
-    EXPECT_EQ(MenuText(menu, 400), L"최종 : last.txt -> Pg(8)");
-    DestroyMenu(menu);
 }

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/context_menu.h"
+#include "app/main_window.h"
+#include "reader/bookmarks.h"
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "reader/settings.h"
+#include "surface/owners.h"
+#include "tests/support/stored_values.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_window.h"
+#include "viewer/viewer.h"
+
+// The shutdown ends the reader, so it has a program of its own: first before the reader has
+// started, then with a document shown.
+TEST(Shutdown, StoresTheLastPositionOnlyWhenADocumentWasOpened)
+{
+    DeleteSettingsKey();
+    const std::wstring earlier = L"1;C:\\comics\\vol1.zip;6;0";
+    WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM00");
+    HWND window = StartTestWindow();
+    ShutDownReader();  // the reader has not started, so there are no fonts and no GDI+ to release
+    EXPECT_EQ(StoredText(L"N_BM00"), earlier);
+    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
+
+    StartTestReader();
+    ResizeClient(window, 1000, 700);
+    theReader.twoPage = 0;
+    const std::wstring book = WriteBytes(TempFolder(L"quillet-shutdown-test") + L"\\last.txt", NumberedLines(300));
+    OpenDocument(book.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    ASSERT_EQ(theReader.documentPath, book);
+    ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
+    const int position = theReader.viewer->GetPosition();
+    ShutDownReader();
+    EXPECT_EQ(StoredText(L"N_BM00"), L"0;" + book + L";7;" + std::to_wstring(position));
+    EXPECT_EQ(StoredText(L"N_BM01"), L"(none)");
+    LoadBookmarks();
+    const Menu menu(BuildContextMenu());
+    EXPECT_EQ(MenuText(menu.Get(), kCmdLastPosition), L"최종 : last.txt -> Pg(8)");
+    DeleteSettingsKey();
+}
