@@ -24,5 +24,3 @@ HMENU BuildContextMenu();
 void RunMenuCommand(UINT command);
 // Shows the context menu at the client point of lParam and carries out the chosen command.
 void OnRightButtonUp(LPARAM lParam);
-// Opens the first dropped item that is not a folder, then ends the drop.
-void OnDropFiles(HDROP drop);

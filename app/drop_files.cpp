@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/context_menu.h"
+#include "app/drop_files.h"
 #include "reader/open_document.h"
 
 namespace {

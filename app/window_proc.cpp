@@ -1,6 +1,7 @@
 #include "app/app_globals.h"
 #include "app/context_menu.h"
 #include "app/dialogs.h"
+#include "app/drop_files.h"
 #include "app/full_screen.h"
 #include "app/input.h"
 #include "app/main_window.h"

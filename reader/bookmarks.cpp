@@ -4,7 +4,7 @@
 
 #include "reader/navigation.h"
 #include "reader/open_document.h"
-#include "reader/paint.h"
+#include "reader/create_viewer.h"
 #include "reader/scan_decimal.h"
 #include "reader/settings.h"
 #include "viewer/viewer.h"

@@ -1,4 +1,5 @@
-#include "reader/paint.h"
+#include "reader/create_viewer.h"
+
 #include "reader/reader.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/text/viewer_text.h"

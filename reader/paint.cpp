@@ -1,5 +1,6 @@
 #include "reader/paint.h"
 
+#include "reader/create_viewer.h"
 #include "reader/reader.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/viewer.h"

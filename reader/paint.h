@@ -1,9 +1,6 @@
 #pragma once
 #include <windows.h>
 
-// Replaces the viewer with one for the document opened since the last paint, if any.
-void CreateViewer();
-
 // Rebuilds the page-size surfaces after a size change, replaces the viewer when a document was
 // opened, prepares the back buffer and lets the viewer draw onto dc.
 void Paint(HDC dc);

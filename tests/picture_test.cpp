@@ -6,7 +6,7 @@
 
 #include "archive/unzipper.h"
 #include "reader/open_document.h"
-#include "reader/paint.h"
+#include "reader/create_viewer.h"
 #include "reader/reader.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/pixels.h"
