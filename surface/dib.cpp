@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "surface/owners.h"
 #include "surface/scale_bilinear.h"
 
 namespace {
@@ -11,6 +13,10 @@ constexpr int kPaletteEntries = 256;
 constexpr size_t kDescriptionSize = sizeof(BITMAPINFOHEADER) + kPaletteEntries * sizeof(RGBQUAD);
 
 int BytesPerPixel(int bitsPerPixel) { return bitsPerPixel / 8; }
+
+struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
+};
 
 }  // namespace
 
@@ -35,9 +41,21 @@ CDIB::~CDIB()
 void CDIB::ReleaseSurface()
 {
     // The device context goes first: a bitmap still selected into one cannot be deleted.
-    if (dc) { DeleteDC(dc); dc = nullptr; }
-    if (bitmap) { DeleteObject(bitmap); bitmap = nullptr; }
-    if (palette) { DeleteObject(palette); palette = nullptr; }
+    if (dc) {
+        DeleteDC(dc);
+        CountOwned(OwnedKind::DeviceContext, -1);
+        dc = nullptr;
+    }
+    if (bitmap) {
+        DeleteObject(bitmap);
+        CountOwned(OwnedKind::GdiObject, -1);
+        bitmap = nullptr;
+    }
+    if (palette) {
+        DeleteObject(palette);
+        CountOwned(OwnedKind::GdiObject, -1);
+        palette = nullptr;
+    }
     bits = nullptr;
 }
 
@@ -46,12 +64,11 @@ bool CDIB::Create(HWND wnd, int newWidth, int newHeight, int newBitsPerPixel)
     if (bits && width == newWidth && height == newHeight && bitsPerPixel == newBitsPerPixel) return true;
     ReleaseSurface();
 
-    auto* description = static_cast<BITMAPINFO*>(std::calloc(1, kDescriptionSize));
+    const std::unique_ptr<BITMAPINFO, FreeBlock> description(static_cast<BITMAPINFO*>(std::calloc(1, kDescriptionSize)));
     if (!description) return false;
     bitsPerPixel = static_cast<uint8_t>(newBitsPerPixel);
     if (newBitsPerPixel == 8) {
         MessageBoxW(nullptr, L"16비트칼라전용", L"", MB_ICONERROR);
-        std::free(description);
         return false;
     }
     stride = (newWidth * BytesPerPixel(newBitsPerPixel) + 3) & ~3;
@@ -68,18 +85,18 @@ bool CDIB::Create(HWND wnd, int newWidth, int newHeight, int newBitsPerPixel)
     header.biSizeImage = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
 
     bool ok = false;
-    HDC windowDc = GetDC(wnd);
-    dc = CreateCompatibleDC(windowDc);
+    const WindowDc windowDc(wnd);
+    dc = CreateCompatibleDC(windowDc.Get());
     if (dc) {
+        CountOwned(OwnedKind::DeviceContext, +1);
         void* pixels = nullptr;
-        bitmap = CreateDIBSection(windowDc, description, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        bitmap = CreateDIBSection(windowDc.Get(), description.get(), DIB_RGB_COLORS, &pixels, nullptr, 0);
+        if (bitmap) CountOwned(OwnedKind::GdiObject, +1);
         if (bitmap && SelectObject(dc, bitmap)) {
             bits = static_cast<uint8_t*>(pixels);
             ok = bits != nullptr;
         }
     }
-    ReleaseDC(wnd, windowDc);
-    std::free(description);
     if (!ok) ReleaseSurface();
     return ok;
 }

@@ -4,11 +4,13 @@
 #include <shlobj.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/context_menu.h"
 #include "app/full_screen.h"
+#include "app/main_window.h"
 #include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/open_document.h"
@@ -16,6 +18,7 @@
 #include "reader/settings.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
+#include "surface/owners.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
@@ -84,6 +87,31 @@ std::wstring Title(HWND window)
     wchar_t title[1024] = L"";
     GetWindowTextW(window, title, 1024);
     return title;
+}
+
+// A 2 by 2 pixel 24-bit bitmap file.
+std::string SmallBitmap()
+{
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    const DWORD pixelBytes = 2 * 8;  // two rows of 6 bytes, each padded to 8
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    info.biSize = sizeof info;
+    info.biWidth = info.biHeight = 2;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    bytes.append(pixelBytes, '\x60');
+    return bytes;
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    EndMenu();
 }
 
 void Open(const std::wstring& path, HWND window)
@@ -447,4 +475,51 @@ TEST_F(Input, FoldWidthsDuringAForwardTurn)
         }
     }
     theReader.turnProgress = 1.0f;
+}
+
+// Every owner counts what it holds. Once the surfaces have their sizes, two hundred rounds of
+// opening a book and a picture folder, turning with the fold, and opening the context menu leave
+// every count where it was.
+TEST_F(Input, TwoHundredRoundsOfTurningAndReopeningLeakNothing)
+{
+    const std::wstring book = WriteTestFile(L"rounds.txt", Lines(200));
+    const std::wstring folder = TempFolder() + L"\\rounds";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* name : {L"\\a.bmp", L"\\b.bmp", L"\\c.bmp"}) WriteBytes(folder + name, SmallBitmap());
+    theReader.twoPage = 1;
+    ResizeClient(window, 480, 320);  // small pages paint fast; the rounds count, not the pixels
+    auto animate = [] {
+        for (int tick = 0; tick < 10; ++tick) {
+            SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+            UpdateWindow(window);
+        }
+    };
+    auto turn = [&](int delta, bool fold) {
+        TurnPageBy(delta);
+        if (fold) animate();
+        else UpdateWindow(window);
+    };
+    // Every tenth round shows each fold whole; the frames between reuse the same surfaces.
+    auto round = [&](int i) {
+        const bool fold = i % 10 == 0;
+        Open(book, window);
+        turn(+1, fold);
+        turn(-1, fold);
+        Open(folder + L"\\a.bmp", window);
+        turn(+1, fold);
+        SetTimer(nullptr, 0, 1, CloseMenu);
+        SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    };
+    round(0);
+    constexpr OwnedKind kinds[] = {OwnedKind::GdiObject, OwnedKind::DeviceContext, OwnedKind::UserObject,
+                                   OwnedKind::KernelHandle, OwnedKind::RegistryKey, OwnedKind::FindHandle,
+                                   OwnedKind::ComObject};
+    long before[std::size(kinds)];
+    for (size_t k = 0; k < std::size(kinds); ++k) before[k] = OwnedCount(kinds[k]);
+    EXPECT_GE(before[0], 6) << "the skin, the page surfaces and the back buffer hold bitmaps";
+    for (int i = 0; i < 200; ++i) round(i);
+    for (size_t k = 0; k < std::size(kinds); ++k) EXPECT_EQ(OwnedCount(kinds[k]), before[k]) << "kind " << k;
+    ASSERT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer), nullptr);
+    EXPECT_EQ(theReader.currentPage, 2);
+    ResizeClient(window, 1000, 700);
 }
