@@ -89,25 +89,6 @@ std::wstring Title(HWND window)
     return title;
 }
 
-// A 2 by 2 pixel 24-bit bitmap file.
-std::string SmallBitmap()
-{
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    const DWORD pixelBytes = 2 * 8;  // two rows of 6 bytes, each padded to 8
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + pixelBytes;
-    info.biSize = sizeof info;
-    info.biWidth = info.biHeight = 2;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-    bytes.append(pixelBytes, '\x60');
-    return bytes;
-}
-
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);

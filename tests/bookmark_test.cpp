@@ -33,27 +33,11 @@ std::wstring WritePictures(const std::wstring& folder, int count)
 {
     const std::wstring directory = TempFolder() + L"\\" + folder;
     CreateDirectoryW(directory.c_str(), nullptr);
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    const DWORD pixelBytes = 2 * 8;  // two rows of 6 bytes, each padded to 8
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + pixelBytes;
-    info.biSize = sizeof info;
-    info.biWidth = info.biHeight = 2;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-    bytes.append(pixelBytes, '\x80');
+    const std::string bytes = SmallBitmap();
     for (int i = 0; i < count; ++i) {
         wchar_t name[16];
         swprintf(name, 16, L"\\p%02d.bmp", i);
-        HANDLE picture = CreateFileW((directory + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD written = 0;
-        WriteFile(picture, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(picture);
+        WriteBytes(directory + name, bytes);
     }
     return directory + L"\\p00.bmp";
 }

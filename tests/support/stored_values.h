@@ -15,3 +15,6 @@ std::wstring WriteBytes(const std::wstring& path, const std::string& bytes);
 
 // A book of count short source lines, "line 0" and so on, one display line each.
 std::string NumberedLines(int count);
+
+// A 2 by 2 pixel 24-bit bitmap file of one grey.
+std::string SmallBitmap();
