@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFFFF;
+// Written as it is into each 32-bit pixel, its top byte set too: a pixel value, not a COLORREF.
+constexpr uint32_t kWhitePixel = 0xFFFFFFFF;
 
 bool Shows(const CDIB& picture) { return picture.bits && picture.width > 0 && picture.height > 0; }
 
@@ -19,7 +20,7 @@ void AppendName(std::wstring& counter, const PictureEntry& entry) { counter += L
 void FillWhite(CDIB& page, HWND window, int width, int height)
 {
     page.Create(window, width, height, 32);
-    page.Clear(kWhite);
+    page.Clear(kWhitePixel);
 }
 
 // Reads and decodes one picture of the list into a surface of its own size.
