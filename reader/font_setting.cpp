@@ -1,8 +1,6 @@
 #include "reader/font_setting.h"
 
-#include "reader/reader.h"
 #include "reader/scan_decimal.h"
-#include "reader/settings.h"
 
 FontSetting DefaultFontSetting(int size) { return {size, L"굴림", 600}; }
 
@@ -23,15 +21,6 @@ FontSetting ParseFontSetting(const std::wstring& text, const FontSetting& defaul
     ScanDecimal(text.substr(second + 1), &setting.weight);
     if (setting.weight < kMinFontWeight) setting.weight = kMinFontWeight;
     return setting;
-}
-
-FontSetting ReadStoredFontSetting()
-{
-    const FontSetting defaults = DefaultFontSetting(fontSize);
-    wchar_t buffer[512];
-    DWORD size = sizeof buffer;
-    if (!ReadSetting(kSettingsKey, L"FONT", &size, buffer)) return defaults;
-    return ParseFontSetting(SettingText(buffer, size, sizeof buffer), defaults);
 }
 
 int LineHeightFor(int size) { return 4 + static_cast<int>(static_cast<float>(size) * 1.2f); }

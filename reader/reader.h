@@ -4,20 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "reader/bookmark_text.h"
 #include "surface/dib.h"
 
 class CViewer;
-
-// One bookmark slot; slot 0 is the last position read.
-struct BookmarkRecord {
-    unsigned char kind = 0;
-    std::wstring path;
-    int page = 0;
-    int position = 0;
-    std::wstring label;
-};
-
-constexpr int kBookmarkSlots = 5;
 
 // Everything the program knows about the document being read and how it is shown.
 struct CReader {

@@ -13,7 +13,6 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/picture/picture_decode.h"
-#include "viewer/picture/picture_fit.h"
 #include "viewer/picture/picture_load.h"
 #include "viewer/picture/viewer_picture.h"
 
@@ -86,40 +85,12 @@ protected:
 
 }  // namespace
 
-TEST(PictureTypes, LastThreeCharactersWithoutAsciiCase)
-{
-    struct Case { const wchar_t* name; int type; } cases[] = {
-        {L"scan.jpg", 1}, {L"scan.JPG", 1}, {L"scanjpg", 1}, {L"jpg", 1}, {L"x/1.PnG", 2}, {L"a.gif", 3},
-        {L"a.Bmp", 4}, {L"a.wmf", 5}, {L"a.EMF", 6}, {L"scan.jpeg", 0}, {L"scan.tiff", 0}, {L"a.jp", 0},
-        {L"pg", 0}, {L"", 0}, {L"x/", 0}, {L"inner.zip", 0}, {L"a.jp\x0120", 0}, {L"a.\xFF4A\xFF50\xFF47", 0},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PictureTypeOf(c.name), c.type) << testing::PrintToString(std::wstring(c.name));
-}
-
 TEST(PictureTypes, AnsiConversionsRoundTrip)
 {
     EXPECT_EQ(WideToAnsi(L"x/1.gif"), "x/1.gif");
     EXPECT_EQ(AnsiToWide("x/1.gif"), L"x/1.gif");
     EXPECT_EQ(WideToAnsi(L""), "");
     EXPECT_EQ(AnsiToWide(""), L"");
-}
-
-TEST(PictureFitting, HalfWindowsInSingleAndDoublePrecision)
-{
-    struct Case { const char* name; bool split; int w, h, a, b; PictureFit fit; } cases[] = {
-        {"wide picture split over 800 x 600", true, 1000, 500, 800, 600, {0, 200}},
-        {"tall picture in half of 1000 x 600", false, 500, 1000, 1000, 600, {200, 0}},
-        {"small picture is enlarged", false, 32, 16, 800, 600, {0, 400}},
-        {"odd client width halves exactly for the rows", true, 1000, 500, 801, 600, {0, 199}},
-        {"square picture split over a square window", true, 600, 300, 600, 600, {0, 300}},
-        {"no columns to split in a window of one", true, 1, 5, 1, 0, {0, 0}},
-        {"ratio rounded to single precision", false, 1, 3, 800, 600, {199, 0}},
-    };
-    for (const Case& c : cases) {
-        const PictureFit fit = c.split ? FitSplitIntoHalves(c.w, c.h, c.a, c.b) : FitIntoHalf(c.w, c.h, c.a, c.b);
-        EXPECT_EQ(fit.slackWidth, c.fit.slackWidth) << c.name;
-        EXPECT_EQ(fit.slackHeight, c.fit.slackHeight) << c.name;
-    }
 }
 
 TEST_F(Pictures, FolderListsItsPicturesInCodeUnitOrder)

@@ -2,49 +2,10 @@
 
 #include <string>
 
-#include "reader/font_setting.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "tests/support/test_window.h"
-
-TEST(FontSetting, ParsesOverTheDefaults)
-{
-    struct Case { const wchar_t* name; std::wstring text; int size; std::wstring face; int weight; } cases[] = {
-        {L"all three", L"24;Times New Roman;700", 24, L"Times New Roman", 700},
-        {L"no semicolon keeps everything", L"24", 20, L"굴림", 600},
-        {L"one semicolon takes the size", L"24;Times New Roman", 24, L"굴림", 600},
-        {L"light weight is raised", L"24;Arial;50", 24, L"Arial", 100},
-        {L"weight 100 stays", L"24;Arial;100", 24, L"Arial", 100},
-        {L"unscannable size keeps 20", L"big;Arial;400", 20, L"Arial", 400},
-        {L"unscannable weight keeps 600", L"18;Arial;bold", 18, L"Arial", 600},
-        {L"leading blanks are skipped", L"  16;Arial; 300x", 16, L"Arial", 300},
-        {L"small size is raised to 8", L"5;Arial;400", 8, L"Arial", 400},
-        {L"zero size is raised to 8", L"0;Arial;400", 8, L"Arial", 400},
-        {L"negative size is raised to 8", L"-30;Arial;400", 8, L"Arial", 400},
-        {L"huge size is held", L"99999;Arial;400", kMaxFontSize, L"Arial", 400},
-        {L"size beyond int keeps 20", L"99999999999;Arial;400", 20, L"Arial", 400},
-        {L"31-character face fits", L"12;" + std::wstring(31, L'F') + L";400", 12, std::wstring(31, L'F'), 400},
-        {L"32-character face keeps the default", L"12;" + std::wstring(32, L'F') + L";400", 12, L"굴림", 400},
-        {L"Hangul face", L"20;나눔고딕;400", 20, L"나눔고딕", 400},
-        {L"empty text", L"", 20, L"굴림", 600},
-        {L"weight after more semicolons", L"20;Arial;500;9", 20, L"Arial", 500},
-    };
-    for (const Case& c : cases) {
-        const FontSetting setting = ParseFontSetting(c.text, DefaultFontSetting(20));
-        EXPECT_EQ(setting.size, c.size) << c.name;
-        EXPECT_EQ(setting.face, c.face) << c.name;
-        EXPECT_EQ(setting.weight, c.weight) << c.name;
-    }
-}
-
-TEST(FontSetting, LineHeightIsFourPlusTruncatedSingleTimesSize)
-{
-    struct Case { int size, lineHeight; } cases[] = {
-        {20, 28}, {10, 16}, {15, 22}, {24, 32}, {8, 13}, {0, 4}, {12, 18}, {13, 19}, {25, 34}, {1638, 1969},
-    };
-    for (const Case& c : cases) EXPECT_EQ(LineHeightFor(c.size), c.lineHeight) << c.size;
-}
 
 TEST(Animation, TenTicksReachExactlyOne)
 {

@@ -36,39 +36,6 @@ std::wstring Expand(std::wstring text)
 
 }  // namespace
 
-TEST(TextLayout, BreaksJoinsAndQuotes)
-{
-    struct Case { const wchar_t* text; std::vector<std::wstring> lines; std::vector<int> ends; } cases[] = {
-        {L"abcdefghijkl", {L"abcdefghi", L"jkl"}, {9, 12}},
-        {L"abc CRLF def", {L"abc", L"def"}, {3, 8}},
-        {L"abcdefghijkl CRLF mn", {L"abcdefghi", L"jklmn"}, {9, 16}},
-        {L"abcdefghijklmnopqrstu CRLF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 21, 25}},
-        {L"abcdefghijklmnopqrstu CRLF CRLF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 23, 27}},
-        {L"TAB ab", {L"    ab"}, {3}},
-        {L"abcdefg TAB x", {L"abcdefg", L" x"}, {7, 9}},
-        {L"QabQ CRLF cd", {L"\"ab\"", L"", L"cd"}, {3, 4, 8}},
-        {L"QabQ CRLF CRLF cd", {L"\"ab\"", L"", L"cd"}, {4, 6, 10}},
-        {L"abcdefghijkl CRLF QmnQ", {L"abcdefghi", L"jkl", L"\"mn\""}, {9, 14, 18}},
-        {L"TAB QabQ", {L"    ", L"\"ab\""}, {1, 5}},
-        {L"ab LF cd", {L"ab\ncd"}, {5}},
-        {L"ab CRLF", {L"ab"}, {2}},
-        {L"", {}, {}},
-    };
-    for (const Case& c : cases) {
-        const auto viewer = LaidOut(Expand(c.text));
-        EXPECT_EQ(viewer->lines, c.lines) << testing::PrintToString(std::wstring(c.text));
-        EXPECT_EQ(viewer->lineEnds, c.ends) << testing::PrintToString(std::wstring(c.text));
-    }
-}
-
-TEST(TextPages, LinesPerPageFollowTheGeometry)
-{
-    struct Case { int height, lineStep, lines; } cases[] = {
-        {950, 28, 32}, {700, 28, 23}, {200, 24, 6}, {200, 161, 1}, {200, 400, 1}, {950, 0, 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(LinesPerPageFor(c.height, c.lineStep), c.lines) << c.height << "/" << c.lineStep;
-}
-
 TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesKeptOutOfTheCache)
 {
     StartTestReader();
@@ -155,27 +122,6 @@ TEST(TextPages, FontTallerThanThePageGivesOneLinePerPage)
     EXPECT_EQ(viewer->Find(L"ef"), 1);
     EXPECT_EQ(theReader.currentPage, 2);
     lineHeight = 28;
-}
-
-TEST(TextSearch, FromTheCurrentPageOnExactly)
-{
-    pageHeight = 40 + 30 * 28;
-    lineHeight = 28;  // 30 lines per page
-    auto viewer = LaidOut(L"");
-    for (int i = 0; i < 100; ++i) {
-        viewer->lines.push_back(i == 75 ? L"    the Needle here" : L"hay");
-        viewer->lineEnds.push_back(i);
-    }
-    theReader.twoPage = 0;
-    struct Case { int page; const wchar_t* text; int found; int pageAfter; } cases[] = {
-        {2, L"Needle", 1, 2}, {0, L"Needle", 1, 2}, {3, L"Needle", 0, 3}, {0, L"needle", 0, 0},
-        {0, L"    ", 1, 2}, {0, L"     the", 0, 0},
-    };
-    for (const Case& c : cases) {
-        theReader.currentPage = c.page;
-        EXPECT_EQ(viewer->Find(c.text), c.found) << c.page << " " << testing::PrintToString(std::wstring(c.text));
-        EXPECT_EQ(theReader.currentPage, c.pageAfter);
-    }
 }
 
 TEST(TextDecoding, MarksSignaturesAndCodePages)

@@ -1,6 +1,7 @@
 #include "viewer/viewer.h"
 
 #include "reader/reader.h"
+#include "viewer/page_turn.h"
 
 int CViewer::GoToPosition(int) { return 0; }
 void CViewer::OnFontChanged() {}
@@ -11,8 +12,7 @@ int CViewer::GoToPageUndoubled(int page)
 {
     const int wasTwoPage = reader->twoPage;
     reader->twoPage = 0;
-    if (wasTwoPage) page &= ~1;
-    const int result = TurnPage(page - reader->currentPage);
+    const int result = TurnPage(FirstPageOfSpread(page, wasTwoPage != 0) - reader->currentPage);
     reader->twoPage = wasTwoPage;
     return result;
 }

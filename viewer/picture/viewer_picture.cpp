@@ -1,16 +1,16 @@
 #include "viewer/picture/viewer_picture.h"
 
 #include "reader/reader.h"
+#include "viewer/page_turn.h"
 #include "viewer/spread.h"
 
 int CViewerPicture::TurnPage(int delta)
 {
-    if (reader->twoPage) delta *= 2;
-    const long long target = static_cast<long long>(reader->currentPage) + delta;
-    if (target < 0 || target >= PageCount()) return 0;
-    reader->currentPage = static_cast<int>(target);
-    if (delta == 0) return 0;
-    turnForward = delta > 0 ? 1 : 0;
+    const PageTurn turn = TargetOfTurn(reader->currentPage, delta, reader->twoPage != 0, PageCount());
+    if (!turn.inside) return 0;
+    reader->currentPage = turn.target;
+    if (turn.step == 0) return 0;
+    turnForward = turn.step > 0 ? 1 : 0;
     needsRender = 1;
     KeepTurnSnapshots(reader->window);
     return 1;

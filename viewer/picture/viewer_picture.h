@@ -4,19 +4,8 @@
 #include <vector>
 
 #include "archive/unzipper.h"
+#include "viewer/picture/picture_order.h"
 #include "viewer/viewer.h"
-
-// One picture of the list: for a folder its bare file name and size 0, for an archive its full
-// entry name and listed uncompressed size.
-struct PictureEntry {
-    std::wstring name;
-    uint32_t size = 0;
-    uint8_t type = 0;
-};
-
-// The picture type of a name by its last three characters (A-Z without case): 1 jpg, 2 png,
-// 3 gif, 4 bmp, 5 wmf, 6 emf; 0 for anything else, also for names shorter than three.
-uint8_t PictureTypeOf(const std::wstring& name);
 
 // Whole-string conversions through the system ANSI code page; what the code page cannot
 // represent becomes its default character.

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "viewer/text/display_lines.h"
@@ -13,8 +13,12 @@ struct LayoutStorage {
 // Takes, in storage, all the room that the characters of text's display lines need and room for
 // the usual number of lines (one and a half per source line). Gives false, with storage empty,
 // when that much memory cannot be had: the book is then too big to be shown.
-bool ReserveLayoutStorage(const std::wstring& text, LayoutStorage& storage);
+bool ReserveLayoutStorage(std::wstring_view text, LayoutStorage& storage);
 
 // Hands storage to the next layout of the reader's text, which fills it instead of allocating
 // its own; storage is left empty and an earlier reservation not yet taken is released.
 void SetAsideForNextLayout(LayoutStorage& storage);
+
+// Gives the room set aside, if any is still waiting, to the layout about to fill lines and
+// lineEnds; what they held before is released.
+void TakeRoomSetAside(DisplayLines& lines, std::vector<int>& lineEnds);

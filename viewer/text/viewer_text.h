@@ -5,9 +5,6 @@
 #include "viewer/text/display_lines.h"
 #include "viewer/viewer.h"
 
-// Lines on a page of this height for this line height; at least one.
-int LinesPerPageFor(int height, int lineStep);
-
 // Shows the reader's text as a book: display lines cut into pages of equal line count.
 class CViewerText : public CViewer {
 public:
@@ -49,9 +46,6 @@ public:
 
 private:
     void Relayout();
-    // The page of the first display line that ends at or after position; -1 when there is none.
-    int PageHolding(int position) const;
-    bool ShownSpreadHolds(int position) const;
     void DrawOnePage(int& firstLine, int pageNumber);
     void ShowPageCounter();
 };

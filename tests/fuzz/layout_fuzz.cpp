@@ -1,0 +1,75 @@
+// Lays out each input as a text and searches its lines. The first five bytes choose the page
+// width (two), the widest character, the lines per page with the length of the text searched for,
+// and the page the search starts on; the rest are UTF-16 code units, little-endian. The lines must be those of the plain layout of the
+// tests, the search must stop at the first page holding the text, and AddressSanitizer reports
+// any read or write outside the text, the lines and the tables.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/native/reference_layout.h"
+#include "viewer/text/layout_core.h"
+#include "viewer/text/text_search.h"
+
+namespace {
+
+// A width from 1 to widest for each code unit, and whether the cache holds it before the layout.
+uint32_t Mix(uint32_t unit) { return (unit * 2654435761u) >> 7; }
+int WidthOf(wchar_t unit, int widest) { return 1 + static_cast<int>(Mix(static_cast<uint16_t>(unit)) % widest); }
+bool Cached(wchar_t unit) { return Mix(static_cast<uint16_t>(unit) + 1) & 1; }
+
+class MixedMeasure final : public UnitMeasure {
+public:
+    explicit MixedMeasure(int widest) : widest_(widest) {}
+    int Measure(wchar_t unit) override { return WidthOf(unit, widest_); }
+
+private:
+    int widest_;
+};
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "layout_fuzz: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 5) return 0;
+    const int pageWidth = 200 + (data[0] | data[1] << 8) % 1801;
+    const int widest = 1 + data[2] * 300 / 256;
+    const int linesPerPage = 1 + data[3] % 40;
+    const size_t needleLength = data[3] / 40;
+    std::wstring text;
+    for (size_t i = 5; i + 1 < size; i += 2) text += static_cast<wchar_t>(data[i] | data[i + 1] << 8);
+
+    static std::vector<unsigned char> cache(65536);
+    std::fill(cache.begin(), cache.end(), 0xFF);
+    for (wchar_t c : text)
+        if (Cached(c) && WidthOf(c, widest) < 0xFF) cache[static_cast<uint16_t>(c)] = static_cast<unsigned char>(WidthOf(c, widest));
+    MixedMeasure measure(widest);
+    DisplayLines lines;
+    std::vector<int> lineEnds;
+    if (!LayOutText(text, pageWidth - 40, WidthSource{cache, measure}, lines, lineEnds)) Fail("no memory");
+    const ReferenceLines expected = ReferenceLayOut(text, pageWidth, [&](wchar_t c) { return WidthOf(c, widest); });
+    if (!(lines == expected.lines)) Fail("lines differ from the plain layout");
+    if (lineEnds != expected.lineEnds) Fail("line ends differ from the plain layout");
+
+    // The text searched for is a piece of the middle line, so that it is often found.
+    if (lines.empty()) return 0;
+    const std::wstring_view middle = lines[lines.size() / 2];
+    const std::wstring needle(middle.substr(middle.size() / 3, needleLength));
+    const int pages = static_cast<int>((lines.size() + linesPerPage - 1) / linesPerPage);
+    const int firstPage = data[4] % (pages + 1);
+    const int page = PageOfFirstMatch(lines, linesPerPage, firstPage, needle);
+    int plain = -1;
+    for (size_t i = static_cast<size_t>(firstPage) * linesPerPage; i < lines.size() && plain < 0; ++i)
+        if (std::wstring(lines[i]).find(needle) != std::wstring::npos) plain = static_cast<int>(i / linesPerPage);
+    if (page != plain) Fail("the search stopped elsewhere");
+    return 0;
+}

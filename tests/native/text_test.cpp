@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "viewer/text/layout_core.h"
+#include "viewer/text/layout_storage.h"
+#include "viewer/text/text_paging.h"
+#include "viewer/text/text_search.h"
+
+namespace {
+
+// Gives each code unit the width of a table (default for the others) and counts what it was
+// asked for.
+class TableMeasure final : public UnitMeasure {
+public:
+    explicit TableMeasure(int defaultWidth) : defaultWidth_(defaultWidth) {}
+    int Measure(wchar_t unit) override
+    {
+        ++asked[unit];
+        const auto width = widths.find(unit);
+        return width == widths.end() ? defaultWidth_ : width->second;
+    }
+    std::map<wchar_t, int> widths;
+    std::map<wchar_t, int> asked;
+
+private:
+    int defaultWidth_;
+};
+
+struct Layout {
+    DisplayLines lines;
+    std::vector<int> lineEnds;
+};
+
+// Every code unit measures 16 pixels and pages are 200 wide: a display line holds 9 characters.
+Layout LaidOut(const std::wstring& text)
+{
+    std::vector<unsigned char> cache(65536, 16);
+    TableMeasure measure(16);
+    Layout layout;
+    EXPECT_TRUE(LayOutText(text, 200 - 40, WidthSource{cache, measure}, layout.lines, layout.lineEnds));
+    EXPECT_TRUE(measure.asked.empty()) << "every width was in the cache";
+    return layout;
+}
+
+std::wstring Expand(std::wstring text)
+{
+    const std::pair<std::wstring, std::wstring> words[] = {
+        {L"CRLF", L"\r\n"}, {L"TAB", L"\t"}, {L"LF", L"\n"}, {L"Q", L"\""}, {L" ", L""}};
+    for (const auto& [word, unit] : words)
+        for (size_t at; (at = text.find(word)) != std::wstring::npos;) text.replace(at, word.size(), unit);
+    return text;
+}
+
+}  // namespace
+
+TEST(TextLayout, BreaksJoinsAndQuotes)
+{
+    struct Case { const wchar_t* text; std::vector<std::wstring> lines; std::vector<int> ends; } cases[] = {
+        {L"abcdefghijkl", {L"abcdefghi", L"jkl"}, {9, 12}},
+        {L"abc CRLF def", {L"abc", L"def"}, {3, 8}},
+        {L"abcdefghijkl CRLF mn", {L"abcdefghi", L"jklmn"}, {9, 16}},
+        {L"abcdefghijklmnopqrstu CRLF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 21, 25}},
+        {L"abcdefghijklmnopqrstu CRLF CRLF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 23, 27}},
+        {L"TAB ab", {L"    ab"}, {3}},
+        {L"abcdefg TAB x", {L"abcdefg", L" x"}, {7, 9}},
+        {L"QabQ CRLF cd", {L"\"ab\"", L"", L"cd"}, {3, 4, 8}},
+        {L"QabQ CRLF CRLF cd", {L"\"ab\"", L"", L"cd"}, {4, 6, 10}},
+        {L"abcdefghijkl CRLF QmnQ", {L"abcdefghi", L"jkl", L"\"mn\""}, {9, 14, 18}},
+        {L"TAB QabQ", {L"    ", L"\"ab\""}, {1, 5}},
+        {L"ab LF cd", {L"ab\ncd"}, {5}},
+        {L"ab CRLF", {L"ab"}, {2}},
+        {L"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Layout layout = LaidOut(Expand(c.text));
+        EXPECT_EQ(layout.lines, c.lines) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(layout.lineEnds, c.ends) << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
+TEST(TextLayout, NextSourceLineIsBlankLooksBehindTheNextLineBreak)
+{
+    struct Case { const wchar_t* text; size_t start; bool blank; } cases[] = {
+        {L"ab", 0, true}, {L"ab CRLF cd", 0, false}, {L"ab CRLF TAB CRLF cd", 0, true},
+        {L"ab CRLF", 0, true}, {L"ab CRLF \r", 0, true}, {L"ab CRLF LF", 0, false},
+        {L"ab CRLF cd CRLF", 3, true}, {L"ab CRLF cd", 4, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextSourceLineIsBlank(Expand(c.text), c.start), c.blank) << testing::PrintToString(std::wstring(c.text));
+}
+
+// Widths missing from the cache are measured once each and kept; one of 255 or more cannot be
+// held in a byte, so it serves this layout only and the cache keeps marking it unmeasured.
+TEST(TextLayout, MissingWidthsAreMeasuredOnceAndWideOnesServeOneLayout)
+{
+    std::vector<unsigned char> cache(65536, 0xFF);
+    TableMeasure measure(10);
+    measure.widths[L'W'] = 300;
+    DisplayLines lines;
+    std::vector<int> lineEnds;
+    ASSERT_TRUE(LayOutText(L"aaa\tb", 500, WidthSource{cache, measure}, lines, lineEnds));
+    EXPECT_EQ(cache[L'a'], 10) << "a measured width is kept";
+    EXPECT_EQ(cache[L' '], 10) << "a tab is measured as spaces";
+    EXPECT_EQ(cache[L'c'], 0xFF) << "an unused character is not measured";
+    EXPECT_EQ(measure.asked, (std::map<wchar_t, int>{{L' ', 1}, {L'a', 1}, {L'b', 1}}));
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"aaa    b"}));
+
+    // Five W reach the limit exactly, so four fit a line.
+    measure.asked.clear();
+    ASSERT_TRUE(LayOutText(std::wstring(12, L'W'), 5 * 300, WidthSource{cache, measure}, lines, lineEnds));
+    EXPECT_EQ(cache[L'W'], 0xFF);
+    EXPECT_EQ(measure.asked[L'W'], 1);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"WWWW", L"WWWW", L"WWWW"}));
+    EXPECT_EQ(lineEnds, (std::vector<int>{4, 8, 12}));
+
+    measure.asked.clear();
+    measure.widths[L'V'] = 255;
+    ASSERT_TRUE(LayOutText(L"VV", 500, WidthSource{cache, measure}, lines, lineEnds));
+    EXPECT_EQ(cache[L'V'], 0xFF) << "255 would read as unmeasured";
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"V", L"V"}));
+    EXPECT_EQ(measure.asked[L'V'], 1);
+}
+
+TEST(TextPages, LinesPerPageFollowTheGeometry)
+{
+    struct Case { int height, lineStep, lines; } cases[] = {
+        {950, 28, 32}, {700, 28, 23}, {200, 24, 6}, {200, 161, 1}, {200, 400, 1}, {950, 0, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LinesPerPageFor(c.height, c.lineStep), c.lines) << c.height << "/" << c.lineStep;
+}
+
+// 65 lines of 32 a page: pages 0 and 1 are full, page 2 holds line 64 alone. Line i ends at 3i + 1.
+TEST(TextPages, CountsAndPositions)
+{
+    std::vector<int> lineEnds;
+    for (int i = 0; i < 65; ++i) lineEnds.push_back(3 * i + 1);
+    EXPECT_EQ(PageCountFor(65, 32), 3);
+    EXPECT_EQ(PageCountFor(64, 32), 2);
+    EXPECT_EQ(PageCountFor(0, 32), 0);
+    EXPECT_EQ(PageCountFor(3, 1), 3);
+
+    struct Holding { int position, page; } holdings[] = {
+        {0, 0}, {-5, 0}, {3 * 31 + 1, 0}, {3 * 31 + 2, 1}, {3 * 32 + 1, 1}, {3 * 64, 2}, {3 * 64 + 1, 2}, {3 * 64 + 2, -1},
+    };
+    for (const Holding& h : holdings) EXPECT_EQ(PageHolding(lineEnds, 32, h.position), h.page) << h.position;
+    EXPECT_EQ(PageHolding({}, 32, 0), -1);
+
+    struct Reading { int page; bool twoPage; int place, position; } readings[] = {
+        {1, false, -1, 3 * 32 + 1},  {2, false, -1, 3 * 64 + 1}, {3, false, -1, 0},
+        {1, false, 100, 100},        // the place lies on the page shown
+        {0, false, 100, 1},          // it lies on the next page, not shown
+        {0, true, 100, 100},         // which the spread shows
+        {0, true, 3 * 64, 1},        // beyond the spread
+        {0, false, 3 * 64 + 2, 1},   // beyond the last line
+    };
+    for (const Reading& r : readings)
+        EXPECT_EQ(ReadingPosition(lineEnds, 32, r.page, r.twoPage, r.place), r.position) << r.page << " " << r.place;
+    EXPECT_EQ(ReadingPosition({}, 32, 0, false, -1), 0) << "no lines";
+}
+
+// The search starts at the first line of the page and finds the page of the first line holding
+// the text; it never wraps around.
+TEST(TextSearch, FromTheCurrentPageOnExactly)
+{
+    DisplayLines lines;
+    for (int i = 0; i < 100; ++i) lines.push_back(i == 75 ? L"    the Needle here" : L"hay");
+    struct Case { int page; const wchar_t* text; int found; int pageAfter; } cases[] = {
+        {2, L"Needle", 1, 2}, {0, L"Needle", 1, 2}, {3, L"Needle", 0, 3}, {0, L"needle", 0, 0},
+        {0, L"    ", 1, 2}, {0, L"     the", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int page = PageOfFirstMatch(lines, 30, c.page, c.text);
+        EXPECT_EQ(page >= 0 ? 1 : 0, c.found) << c.page << " " << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(page >= 0 ? page : c.page, c.pageAfter);
+    }
+    EXPECT_EQ(PageOfFirstMatch(lines, 30, 4, L"hay"), -1) << "past the last page";
+    EXPECT_EQ(PageOfFirstMatch(DisplayLines(), 30, 0, L"hay"), -1) << "no lines";
+    EXPECT_EQ(PageOfFirstMatch(lines, 1, 75, L""), 75) << "an empty text matches the first line";
+}
+
+TEST(TextMemory, RoomSetAsideHoldsTheWholeLayoutAndIsTakenOnce)
+{
+    std::wstring book;
+    for (int i = 0; i < 1000; ++i) book += L"ab\tcd\r\n";
+    LayoutStorage storage;
+    ASSERT_TRUE(ReserveLayoutStorage(book, storage));
+    EXPECT_GE(storage.lines.capacity(), book.size() + 3 * 1000);
+    const size_t reserved = storage.lines.capacity();
+    SetAsideForNextLayout(storage);
+    EXPECT_EQ(storage.lines.capacity(), 0u);
+
+    DisplayLines lines;
+    std::vector<int> lineEnds;
+    TakeRoomSetAside(lines, lineEnds);
+    EXPECT_EQ(lines.capacity(), reserved);
+    EXPECT_GE(lineEnds.capacity(), 1500u);
+    std::vector<unsigned char> cache(65536, 16);
+    TableMeasure measure(16);
+    ASSERT_TRUE(LayOutText(book, 2000, WidthSource{cache, measure}, lines, lineEnds));
+    EXPECT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines.capacity(), reserved) << "the layout needed no more room";
+    EXPECT_EQ(lines[999], L"ab    cd");
+
+    DisplayLines again;
+    std::vector<int> againEnds;
+    TakeRoomSetAside(again, againEnds);
+    EXPECT_EQ(again.capacity(), 0u) << "the room is taken once";
+}

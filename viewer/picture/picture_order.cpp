@@ -1,0 +1,54 @@
+#include "viewer/picture/picture_order.h"
+
+#include <cwchar>
+
+namespace {
+
+wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+}  // namespace
+
+bool EndsWithIgnoringAsciiCase(const std::wstring& name, const wchar_t* ending)
+{
+    const size_t length = std::wcslen(ending);
+    if (name.size() < length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (LowerAscii(name[name.size() - length + i]) != ending[i]) return false;
+    return true;
+}
+
+uint8_t PictureTypeOf(const std::wstring& name)
+{
+    const wchar_t* endings[] = {L"jpg", L"png", L"gif", L"bmp", L"wmf", L"emf"};
+    for (uint8_t i = 0; i < 6; ++i)
+        if (EndsWithIgnoringAsciiCase(name, endings[i])) return static_cast<uint8_t>(i + 1);
+    return 0;
+}
+
+bool CodeUnitLess::operator()(const std::wstring& a, const std::wstring& b) const
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<uint16_t>(a[i]), y = static_cast<uint16_t>(b[i]);
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+void PictureCollection::Offer(const std::wstring& name, uint32_t size)
+{
+    const uint8_t type = PictureTypeOf(name);
+    if (!type) return;
+    PictureEntry& entry = byName_[name];
+    entry.name = name;
+    entry.size = size;
+    entry.type = type;
+}
+
+std::vector<PictureEntry> PictureCollection::InOrder() const
+{
+    std::vector<PictureEntry> pictures;
+    pictures.reserve(byName_.size());
+    for (const auto& item : byName_) pictures.push_back(item.second);
+    return pictures;
+}
