@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "reader/reader.h"
+#include "surface/owners.h"
 #include "viewer/text/layout_core.h"
 #include "viewer/text/layout_storage.h"
 #include "viewer/text/text_paging.h"
@@ -40,11 +41,14 @@ void CViewerText::Layout()
     r.currentPage = 0;
     TakeRoomSetAside(lines, lineEnds);
 
-    SelectObject(pageCanvas.dc, r.textFont);
-    SetTextColor(pageCanvas.dc, r.textColour);
-    CanvasMeasure measure(pageCanvas.dc);
-    // A book whose lines cannot all be held shows no lines rather than some of them.
-    LayOutText(r.text, pageWidth - 40, WidthSource{r.charWidths, measure}, lines, lineEnds);
+    {
+        // The font goes out of the canvas again, so that a font change can delete it.
+        const SelectionGuard font(pageCanvas.dc, r.textFont);
+        SetTextColor(pageCanvas.dc, r.textColour);
+        CanvasMeasure measure(pageCanvas.dc);
+        // A book whose lines cannot all be held shows no lines rather than some of them.
+        LayOutText(r.text, pageWidth - 40, WidthSource{r.charWidths, measure}, lines, lineEnds);
+    }
     linesPerPage = LinesPerPageFor(pageHeight, lineHeight);
     TurnPage(0);
 }
