@@ -11,6 +11,7 @@
 #include "archive/unzipper.h"
 #include "tests/support/pixels.h"
 #include "tests/support/temp_folder.h"
+#include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
 
 // tools/make_zip_fixtures.py writes the archives here at build time.

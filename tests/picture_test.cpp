@@ -12,6 +12,7 @@
 #include "tests/support/pixels.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
+#include "viewer/code_page.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/picture/picture_load.h"
 #include "viewer/picture/viewer_picture.h"

@@ -6,6 +6,7 @@
 #include "reader/reader.h"
 #include "tests/support/address_space.h"
 #include "tests/support/test_window.h"
+#include "viewer/code_page.h"
 #include "viewer/text/decode_text.h"
 #include "viewer/text/layout_storage.h"
 #include "viewer/text/viewer_text.h"

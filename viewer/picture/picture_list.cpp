@@ -2,6 +2,7 @@
 
 #include "reader/reader.h"
 #include "surface/owners.h"
+#include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
 
 CViewerPicture::CViewerPicture(CReader* owner) : CViewer(owner) { BuildPictureList(); }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/whole_file.h"
 

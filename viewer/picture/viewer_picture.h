@@ -7,11 +7,6 @@
 #include "viewer/picture/picture_order.h"
 #include "viewer/viewer.h"
 
-// Whole-string conversions through the system ANSI code page; what the code page cannot
-// represent becomes its default character.
-std::wstring AnsiToWide(const std::string& text);
-std::string WideToAnsi(const std::wstring& text);
-
 // Shows the pictures of a zip archive, or of the folder of an opened picture, in code-unit
 // name order: one picture split over both halves, or two side by side in two-page mode.
 class CViewerPicture : public CViewer {

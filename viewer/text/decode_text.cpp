@@ -2,39 +2,9 @@
 
 #include <windows.h>
 
-#include <new>
+#include "viewer/code_page.h"
 
 namespace {
-
-// Makes text length code units long; false, with text empty, when they cannot be held.
-bool SizeText(std::wstring& text, size_t length)
-{
-    text.clear();
-    if (length > text.max_size()) return false;
-    try {
-        text.resize(length);
-    } catch (const std::bad_alloc&) {
-        text = std::wstring();
-        return false;
-    }
-    return true;
-}
-
-// Converts into dest, which ends up empty when nothing converts; false (dest empty) only when
-// the converted text cannot be held.
-bool ConvertMultiByte(UINT codePage, std::wstring& dest, const char* bytes, int count)
-{
-    const int length = MultiByteToWideChar(codePage, 0, bytes, count, nullptr, 0);
-    if (length <= 0) {
-        dest.clear();
-        return true;
-    }
-    if (!SizeText(dest, static_cast<size_t>(length))) return false;
-    MultiByteToWideChar(codePage, 0, bytes, count, &dest[0], length);
-    // A zero-terminated input is measured with its terminator, which is not part of the text.
-    if (count < 0 && !dest.empty() && dest.back() == L'\0') dest.pop_back();
-    return true;
-}
 
 bool CopyUtf16(std::wstring& text, const unsigned char* units, uint32_t count, bool bigEndian)
 {
@@ -69,12 +39,6 @@ uint32_t Utf8SequenceLength(const unsigned char* p, uint32_t left)
 }
 
 }  // namespace
-
-int AnsiBytesToWide(std::wstring& dest, const char* bytes, int count)
-{
-    ConvertMultiByte(CP_ACP, dest, bytes, count);
-    return static_cast<int>(dest.size());
-}
 
 bool IsPlainUtf8WithMultibyte(const unsigned char* bytes, uint32_t count)
 {
