@@ -6,13 +6,12 @@
 #include <new>
 
 #include "reader/reader.h"
+#include "viewer/picture/picture_order.h"
 #include "viewer/text/decode_text.h"
 #include "viewer/text/layout_storage.h"
 #include "viewer/whole_file.h"
 
 namespace {
-
-wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 bool SameIgnoringAsciiCase(const std::wstring& a, const wchar_t* b)
 {
@@ -57,7 +56,8 @@ bool PrepareText(const wchar_t* path, std::wstring* text, LayoutStorage* storage
 DocumentClass ClassOfExtension(const std::wstring& extension)
 {
     if (SameIgnoringAsciiCase(extension, L"txt")) return DocumentClass::Text;
-    for (const wchar_t* picture : {L"jpg", L"zip", L"gif", L"bmp", L"wmf", L"emf", L"png"})
+    if (SameIgnoringAsciiCase(extension, L"zip")) return DocumentClass::Pictures;
+    for (const wchar_t* picture : kPictureExtensions)
         if (SameIgnoringAsciiCase(extension, picture)) return DocumentClass::Pictures;
     return DocumentClass::None;
 }

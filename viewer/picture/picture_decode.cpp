@@ -6,6 +6,7 @@
 #include "reader/system_dlls.h"
 #include "surface/owners.h"
 #include "viewer/picture/picture_load.h"
+#include "viewer/picture/picture_order.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ SIZE PixelsOf(SIZE himetric, HDC dc)
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface)
 {
     if (!bytes.data || bytes.size == 0) return;
-    if (type == 2) DecodeWithGdiplus(bytes, window, surface);
+    if (type == kPng) DecodeWithGdiplus(bytes, window, surface);
     else DecodeWithOle(bytes, window, surface);
     // The scaler reads the pixels next, and GDI may still hold drawing calls in its batch.
     GdiFlush();

@@ -2,12 +2,6 @@
 
 #include <cwchar>
 
-namespace {
-
-wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-}  // namespace
-
 bool EndsWithIgnoringAsciiCase(const std::wstring& name, const wchar_t* ending)
 {
     const size_t length = std::wcslen(ending);
@@ -19,10 +13,12 @@ bool EndsWithIgnoringAsciiCase(const std::wstring& name, const wchar_t* ending)
 
 uint8_t PictureTypeOf(const std::wstring& name)
 {
-    const wchar_t* endings[] = {L"jpg", L"png", L"gif", L"bmp", L"wmf", L"emf"};
-    for (uint8_t i = 0; i < 6; ++i)
-        if (EndsWithIgnoringAsciiCase(name, endings[i])) return static_cast<uint8_t>(i + 1);
-    return 0;
+    uint8_t type = kJpg;
+    for (const wchar_t* extension : kPictureExtensions) {
+        if (EndsWithIgnoringAsciiCase(name, extension)) return type;
+        ++type;
+    }
+    return kNoPicture;
 }
 
 bool CodeUnitLess::operator()(const std::wstring& a, const std::wstring& b) const

@@ -12,9 +12,18 @@ struct PictureEntry {
     uint8_t type = 0;
 };
 
-// The picture type of a name by its last three characters (A-Z without case): 1 jpg, 2 png,
-// 3 gif, 4 bmp, 5 wmf, 6 emf; 0 for anything else, also for names shorter than three.
+// The picture types by their codes in PictureEntry::type; GDI+ decodes png, OLE the others.
+enum PictureType : uint8_t { kNoPicture = 0, kJpg = 1, kPng = 2, kGif = 3, kBmp = 4, kWmf = 5, kEmf = 6 };
+
+// The extension of each picture type, lower case, in the order of their codes.
+constexpr const wchar_t* kPictureExtensions[] = {L"jpg", L"png", L"gif", L"bmp", L"wmf", L"emf"};
+
+// The picture type of a name by its last three characters (A-Z without case); kNoPicture for
+// anything else, also for names shorter than three.
 uint8_t PictureTypeOf(const std::wstring& name);
+
+// The letter c, A-Z taken as lower case.
+inline wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
 // True when name ends with ending (lower-case ASCII), the letters A-Z of name taken as lower case.
 bool EndsWithIgnoringAsciiCase(const std::wstring& name, const wchar_t* ending);
