@@ -15,6 +15,9 @@ constexpr DWORD kStepBound = 5000;
 constexpr DWORD kDumpBound = 10000;
 constexpr DWORD kPollInterval = 50;
 constexpr DWORD kStartBound = 5000;
+// Writing the dump and starting the companion take about 22 KB of stack under Wine; a thread that
+// overflowed its stack has only a few left.
+constexpr size_t kStackToCarryOn = 64 * 1024;
 
 CrashJob job = {0, nullptr, kCrashNotPickedUp, 0, INVALID_HANDLE_VALUE, L""};
 DWORD crashExitCode = EXIT_FAILURE;
@@ -55,6 +58,14 @@ bool WaitForWriter()
             return false;
         }
     }
+}
+
+bool EnoughStackToCarryOn()
+{
+    MEMORY_BASIC_INFORMATION stack;
+    if (VirtualQuery(&stack, &stack, sizeof stack) == 0) return true;
+    return static_cast<size_t>(reinterpret_cast<char*>(&stack) - static_cast<char*>(stack.AllocationBase)) >=
+           kStackToCarryOn;
 }
 
 }  // namespace
@@ -98,6 +109,8 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
             return;
         }
     }
+    // Nobody can write the dump then; a file created here would stay empty.
+    if (!EnoughStackToCarryOn()) EndCrashedProcess();
     CarryOnCrash(job);
 }
 

@@ -10,7 +10,8 @@ bool StartCrashWriter();
 // started (or the failure reported). The writer does the work; when one of its steps takes far
 // longer than it should, the writer is stopped and this thread finishes the job, since the writer
 // is then most likely waiting for a lock (the loader's, the heap's) that this thread holds. Done
-// here at once when there is no writer.
+// here at once when there is no writer. A thread with too little stack left to do the work (after
+// a stack overflow) ends the process instead.
 void HandleCrash(EXCEPTION_POINTERS* exception);
 
 // True on the writer thread itself.

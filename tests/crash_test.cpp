@@ -276,6 +276,9 @@ struct FaultCase {
     DWORD code;
 };
 
+// The crashing program's argument, which is ASCII, as the name of a test case.
+std::string TestName(const wchar_t* argument) { return std::string(argument, argument + wcslen(argument)); }
+
 class CrashFaultTest : public CrashTest, public testing::WithParamInterface<FaultCase> {};
 
 // A book folder is the current folder, as after the Open dialog, and holds a file named like the
@@ -310,8 +313,8 @@ TEST_P(CrashFaultTest, WritesTheDumpAndStartsTheCompanionFromTheProgramFolder)
     EXPECT_TRUE(DumpsIn(bookFolder).empty());
 }
 
-// The lock cases: the writer thread waits for a lock that the faulting thread holds, so the
-// faulting thread writes the dump itself once the writer has overrun its bound.
+// In loader_lock, heap_lock and attach_abort the writer thread waits for a lock that the faulting
+// thread holds, so the faulting thread writes the dump itself once the writer overran its bound.
 INSTANTIATE_TEST_SUITE_P(Faults, CrashFaultTest,
                          testing::Values(FaultCase{L"access", kAccessViolation},
                                          FaultCase{L"divide", EXCEPTION_INT_DIVIDE_BY_ZERO},
@@ -323,9 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CrashFaultTest,
                                          FaultCase{L"loader_lock", kAccessViolation},
                                          FaultCase{L"heap_lock", kAccessViolation},
                                          FaultCase{L"attach_abort", kCrashAbort}),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.argument, info.param.argument + wcslen(info.param.argument));
-                         });
+                         [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
 
 TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
 {
@@ -372,23 +373,30 @@ TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, CrashBoxTest, testing::Values(L"access", L"loader_lock"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) {
-                             return std::string(info.param, info.param + wcslen(info.param));
-                         });
+                         [](const testing::TestParamInfo<const wchar_t*>& info) { return TestName(info.param); });
 
-// Another thread holds the heap lock and never lets it go, so neither the writer nor the thread
-// that faulted can create the dump file: the process still ends, with the fault's code.
-TEST_F(CrashTest, LockHeldForEverByAnotherThreadStillEndsTheProcess)
+// No dump can be written: another thread holds the heap lock for ever, so neither the writer nor
+// the thread that faulted can create the file; or the thread that holds the heap lock overflowed
+// its stack and has none left to write with. The process still ends, with the crash's code, and
+// leaves no empty dump file behind.
+class CrashWithoutDumpTest : public CrashTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CrashWithoutDumpTest, ProcessEndsWithoutADump)
 {
     const std::wstring programFolder = MakeFolder(root + L"program\\");
     const std::wstring program = PlaceProgram(programFolder, true);
 
-    const RunResult run = RunCrashing(program, L"heap_held_elsewhere", root);
+    const RunResult run = RunCrashing(program, GetParam().argument, root);
     ASSERT_TRUE(run.finished) << "the crashing program did not end";
-    EXPECT_EQ(run.exitCode, kAccessViolation);
+    EXPECT_EQ(run.exitCode, GetParam().code);
     EXPECT_TRUE(DumpsIn(programFolder).empty());
     EXPECT_FALSE(WaitForFile(programFolder + kCompanionRecord, 3000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, CrashWithoutDumpTest,
+                         testing::Values(FaultCase{L"heap_held_elsewhere", kAccessViolation},
+                                         FaultCase{L"stack_heap_lock", EXCEPTION_STACK_OVERFLOW}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
 
 // The dump's name would not fit 260 characters beside the program, so it goes to the
 // temporary folder, and the companion is still started from the program's folder.

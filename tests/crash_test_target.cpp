@@ -4,7 +4,9 @@
 //   "pure_virtual", "invalid_parameter";
 // - an access violation while this thread holds a lock that the dump writer needs: "loader_lock",
 //   "heap_lock"; abort in a DLL's attach, under the loader's own lock: "attach_abort";
-// - an access violation while another thread holds the heap lock for ever: "heap_held_elsewhere".
+// - crashes after which no dump can be written: an access violation while another thread holds
+//   the heap lock for ever, "heap_held_elsewhere"; a stack overflow while this thread holds the
+//   heap lock, "stack_heap_lock".
 // With "--box-record FILE" after it, a watcher thread writes the caption, the text, the owner and
 // the visible buttons of the first message box of the process into FILE (UTF-16) and presses its
 // OK button.
@@ -189,6 +191,10 @@ int wmain(int argc, wchar_t** argv)
         AccessViolation();
     }
     if (fault == L"attach_abort") LoadAbortingDll();
+    if (fault == L"stack_heap_lock") {
+        if (!HeapLock(GetProcessHeap())) return 4;
+        return Recurse(0);
+    }
     if (fault == L"heap_held_elsewhere") HeapHeldElsewhere();
     return 2;
 }
