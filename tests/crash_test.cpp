@@ -345,8 +345,14 @@ TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
 // A read-only attribute does not stop Wine from creating files in a folder, and the tests run as
 // a user whom file modes do not stop, so the folder is made impossible to write into another way:
 // once the program runs, its folder is moved away and a file takes the folder's name.
-// Under the loader lock the writer's box cannot come up, so the thread that faulted shows it.
-class CrashBoxTest : public CrashTest, public testing::WithParamInterface<const wchar_t*> {};
+// Under the loader lock the writer's box cannot come up, so the thread that faulted shows it. A
+// user who reads the box for longer than the writer's bounds gets no second box.
+struct BoxCase {
+    const wchar_t* argument;
+    const wchar_t* readingMilliseconds;
+};
+
+class CrashBoxTest : public CrashTest, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
 {
@@ -356,7 +362,8 @@ TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
     const std::wstring movedFolder = root + L"moved\\";
     const std::wstring boxRecord = root + L"box.txt";
 
-    const std::wstring arguments = std::wstring(GetParam()) + L" --box-record \"" + boxRecord + L"\"";
+    const std::wstring arguments = std::wstring(GetParam().argument) + L" --box-record \"" + boxRecord +
+                                   L"\" --box-wait " + GetParam().readingMilliseconds;
     const RunResult run = RunCrashing(program, arguments, root, L"", [&] {
         ASSERT_TRUE(MoveFileW(folderName.c_str(), (root + L"moved").c_str())) << GetLastError();
         HANDLE file = CreateFileW(folderName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
@@ -368,12 +375,18 @@ TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
     EXPECT_EQ(ReadUtf16File(boxRecord), L"caption=Error\n"
                                         L"text=Failed Create DumpFile!! (" + programFolder + L", crash_test_target)\n"
                                         L"owner=none\n"
-                                        L"buttons=1 \n");
+                                        L"buttons=1 \n"
+                                        L"boxes=1\n");
     EXPECT_TRUE(DumpsIn(movedFolder).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, CrashBoxTest, testing::Values(L"access", L"loader_lock"),
-                         [](const testing::TestParamInfo<const wchar_t*>& info) { return TestName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Locks, CrashBoxTest,
+                         testing::Values(BoxCase{L"access", L"100"}, BoxCase{L"access", L"8000"},
+                                         BoxCase{L"loader_lock", L"100"}),
+                         [](const testing::TestParamInfo<BoxCase>& info) {
+                             return TestName(info.param.argument) + "_read_for_" +
+                                    TestName(info.param.readingMilliseconds) + "ms";
+                         });
 
 // No dump can be written: another thread holds the heap lock for ever, so neither the writer nor
 // the thread that faulted can create the file; or the thread that holds the heap lock overflowed

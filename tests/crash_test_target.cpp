@@ -8,8 +8,9 @@
 //   the heap lock for ever, "heap_held_elsewhere"; a stack overflow while this thread holds the
 //   heap lock, "stack_heap_lock".
 // With "--box-record FILE" after it, a watcher thread writes the caption, the text, the owner and
-// the visible buttons of the first message box of the process into FILE (UTF-16) and presses its
-// OK button.
+// the visible buttons of the first message box of the process, and how many message boxes are up,
+// into FILE (UTF-16) and presses its OK button; with "--box-wait MS" after that, as a user who
+// reads for MS milliseconds first.
 #include <windows.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@ Shape::Shape() { AreaOf(this); }
 namespace {
 
 const wchar_t* boxRecordPath = nullptr;
+DWORD boxWait = 100;  // lets the box finish setting up its text and buttons
 volatile int zero = 0;
 volatile int one = 1;  // both volatile, or 1 / x compiles to a comparison
 volatile int keepRecursing = 1;
@@ -59,6 +61,14 @@ BOOL CALLBACK FindOwnMessageBox(HWND window, LPARAM found)
     return FALSE;
 }
 
+BOOL CALLBACK CountOwnMessageBoxes(HWND window, LPARAM count)
+{
+    HWND box = nullptr;
+    FindOwnMessageBox(window, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr && IsWindowVisible(box)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 void RecordBox(HWND box)
 {
     std::wstring record = L"caption=" + TextOf(box) + L"\n";
@@ -70,7 +80,9 @@ void RecordBox(HWND box)
         HWND button = GetDlgItem(box, id);
         if (button && IsWindowVisible(button)) record += std::to_wstring(id) + L" ";
     }
-    record += L"\n";
+    int boxes = 0;
+    EnumWindows(CountOwnMessageBoxes, reinterpret_cast<LPARAM>(&boxes));
+    record += L"\nboxes=" + std::to_wstring(boxes) + L"\n";
     HANDLE file = CreateFileW(boxRecordPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
@@ -90,7 +102,7 @@ DWORD WINAPI WatchForMessageBox(void*)
         EnumWindows(FindOwnMessageBox, reinterpret_cast<LPARAM>(&box));
         if (tries == 0) SetEvent(watcherReady);
         if (box) {
-            Sleep(100);  // lets the box finish setting up its text and buttons
+            Sleep(boxWait);
             RecordBox(box);
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return 0;
@@ -166,6 +178,7 @@ int wmain(int argc, wchar_t** argv)
     InstallCrashFilter();
     if (argc >= 4 && wcscmp(argv[2], L"--box-record") == 0) {
         boxRecordPath = argv[3];
+        if (argc >= 6 && wcscmp(argv[4], L"--box-wait") == 0) boxWait = static_cast<DWORD>(_wtoi(argv[5]));
         watcherReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         HANDLE watcher = watcherReady ? CreateThread(nullptr, 0, WatchForMessageBox, nullptr, 0, nullptr) : nullptr;
         if (watcher == nullptr || WaitForSingleObject(watcherReady, 10000) != WAIT_OBJECT_0) return 4;
