@@ -109,7 +109,8 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
             return;
         }
     }
-    // Nobody can write the dump then; a file created here would stay empty.
+    // After a stack overflow this thread has too little stack to write the dump, and the writer
+    // is stuck: nobody can write it, and a file created here would stay empty.
     if (!EnoughStackToCarryOn()) EndCrashedProcess();
     CarryOnCrash(job);
 }

@@ -3,7 +3,8 @@
 
 // Starts the thread that writes the dump when a crash is handed to it. A thread that faults may
 // have too little stack left to write a dump or show a message box, so the work is done on a
-// thread of its own made at start-up. False when it could not be started.
+// thread of its own made at start-up, and waited for until it is ready. False when it could not
+// be started or was not ready in time.
 bool StartCrashWriter();
 
 // Handles the crash of the calling thread and returns when the dump is written and the companion
