@@ -8,12 +8,14 @@
 namespace {
 constexpr wchar_t kCompanionName[] = L"ZidaRevoda.exe";
 constexpr DWORD kPathSize = 1024;
+wchar_t companionPath[kPathSize];
 }  // namespace
 
 // By full path only: a bare name is searched for in the current directory first, and the Open
 // dialog moves that to wherever the user browsed, so a file of that name beside a book would run.
-void StartCompanion(const wchar_t* dumpPath)
+void PrepareCompanion()
 {
+    companionPath[0] = L'\0';
     wchar_t path[kPathSize];
     const DWORD length = GetModuleFileNameW(nullptr, path, kPathSize);
     if (length == 0 || length >= kPathSize) return;
@@ -22,8 +24,13 @@ void StartCompanion(const wchar_t* dumpPath)
     const size_t folderLength = static_cast<size_t>(slash + 1 - path);
     if (folderLength + wcslen(kCompanionName) >= kPathSize) return;
     wcscpy(slash + 1, kCompanionName);
+    wcscpy(companionPath, path);
+}
 
-    const DWORD attributes = GetFileAttributesW(path);
+void StartCompanion(const wchar_t* dumpPath)
+{
+    if (companionPath[0] == L'\0') return;
+    const DWORD attributes = GetFileAttributesW(companionPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ShellExecuteW(nullptr, L"open", path, dumpPath, nullptr, SW_SHOW);
+    ShellExecuteW(nullptr, L"open", companionPath, dumpPath, nullptr, SW_SHOW);
 }

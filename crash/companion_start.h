@@ -1,5 +1,9 @@
 #pragma once
 
-// Starts the companion program "ZidaRevoda.exe" from the program's own folder, with the dump's
-// path unquoted as its whole parameter string; nothing happens when it is not there.
+// Finds the full path of the companion program "ZidaRevoda.exe" in the program's own folder, at
+// start-up, so that starting it does not take the loader lock.
+void PrepareCompanion();
+
+// Starts the companion program with the dump's path unquoted as its whole parameter string;
+// nothing happens when it is not there.
 void StartCompanion(const wchar_t* dumpPath);

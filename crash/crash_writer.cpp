@@ -9,101 +9,103 @@
 
 namespace {
 
-HANDLE crashEvent = nullptr;
-HANDLE doneEvent = nullptr;
-DWORD writerThreadId = 0;
-DWORD crashThreadId = 0;
-EXCEPTION_POINTERS* crashException = nullptr;
+wchar_t programFolder[260];
+wchar_t programName[256];
+wchar_t tempFolder[260];
+int haveProgramFolder = 0;
 
-DWORD WINAPI CrashWriterMain(void*)
-{
-    LoadDumpWriterDll();
-    // The runtime makes a thread's generator state on first use, on the heap; making it now keeps
-    // the heap, which the faulting thread may have left locked, out of the crash path.
-    rand();
-    if (WaitForSingleObject(crashEvent, INFINITE) == WAIT_OBJECT_0) WriteCrashDump(crashThreadId, crashException);
-    SetEvent(doneEvent);
-    return 0;
-}
-
-void ShowDumpFailure(const wchar_t* folder, const wchar_t* name)
-{
-    wchar_t message[256];
-    _snwprintf(message, 256, L"Failed Create DumpFile!! (%s, %s)", folder, name);
-    message[255] = L'\0';
-    MessageBoxW(nullptr, message, L"Error", MB_OK);
-}
+void SetStage(CrashJob& job, CrashStage stage) { InterlockedExchange(&job.stage, stage); }
 
 // A program folder too deep for the whole name sends the dump to the user's temporary folder.
-int FormatDumpNameInTempFolder(wchar_t* dumpName, const wchar_t* name, const SYSTEMTIME& time, int random)
+bool FormatCrashDumpName(wchar_t* dumpName)
 {
-    wchar_t temp[260];
-    const DWORD length = GetTempPathW(260, temp);
-    if (length == 0 || length >= 260) {
-        dumpName[0] = L'\0';
-        return 0;
-    }
-    return FormatDumpName(dumpName, 260, temp, name, time, random);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    srand(GetTickCount());
+    const int random = rand() % 1000;
+    if (haveProgramFolder && FormatDumpName(dumpName, 260, programFolder, programName, now, random)) return true;
+    return tempFolder[0] != L'\0' && FormatDumpName(dumpName, 260, tempFolder, programName, now, random);
+}
+
+// Without dbghelp, loaded when the writer started, no dump can be written: that is told like a
+// file that could not be created.
+bool CreateDumpFile(CrashJob& job)
+{
+    if (!systemDlls.miniDumpWriteDump || !FormatCrashDumpName(job.dumpName)) return false;
+    const HANDLE file =
+        CreateFileW(job.dumpName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    job.file = file;
+    return true;
+}
+
+void WriteDump(CrashJob& job)
+{
+    const HANDLE file = job.file;
+    if (file == INVALID_HANDLE_VALUE) return;  // the dump is already written and closed
+    // A writer that was stopped half-way leaves bytes behind.
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    MINIDUMP_EXCEPTION_INFORMATION information;
+    information.ThreadId = job.threadId;
+    information.ExceptionPointers = job.exception;
+    information.ClientPointers = FALSE;
+    systemDlls.miniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+                      job.exception != nullptr ? &information : nullptr, nullptr, nullptr);
+    job.file = INVALID_HANDLE_VALUE;
+    CloseHandle(file);
+}
+
+CrashJob* boxJob = nullptr;
+HHOOK boxHook = nullptr;
+
+LRESULT CALLBACK NoteBoxShown(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && boxJob != nullptr) InterlockedExchange(&boxJob->boxShown, 1);
+    return CallNextHookEx(boxHook, code, wParam, lParam);
+}
+
+// The box is watched for: one that cannot appear, because the faulting thread holds a lock that
+// it needs, must not hold the process up as one that waits for the user does.
+void ShowDumpFailure(CrashJob& job)
+{
+    wchar_t message[256];
+    _snwprintf(message, 256, L"Failed Create DumpFile!! (%s, %s)", programFolder, programName);
+    message[255] = L'\0';
+    boxJob = &job;
+    boxHook = SetWindowsHookExW(WH_CBT, NoteBoxShown, nullptr, GetCurrentThreadId());
+    MessageBoxW(nullptr, message, L"Error", MB_OK);
+    if (boxHook != nullptr) UnhookWindowsHookEx(boxHook);
+    InterlockedExchange(&job.boxShown, 0);
 }
 
 }  // namespace
 
-bool StartCrashWriter()
+void PrepareCrashWriter()
 {
-    crashEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    doneEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (crashEvent == nullptr || doneEvent == nullptr) return false;
-    HANDLE thread = CreateThread(nullptr, 0, CrashWriterMain, nullptr, 0, &writerThreadId);
-    if (thread == nullptr) {
-        writerThreadId = 0;
-        return false;
-    }
-    CloseHandle(thread);
-    return true;
+    haveProgramFolder = GetProgramFolder(programFolder, 260);
+    GetProgramName(programName, 256);
+    const DWORD length = GetTempPathW(260, tempFolder);
+    if (length == 0 || length >= 260) tempFolder[0] = L'\0';
+    PrepareCompanion();
 }
 
-bool HandOverCrash(DWORD threadId, EXCEPTION_POINTERS* exception)
+void CarryOnCrash(CrashJob& job)
 {
-    if (writerThreadId == 0) return false;
-    crashThreadId = threadId;
-    crashException = exception;
-    if (!SetEvent(crashEvent)) return false;
-    WaitForSingleObject(doneEvent, INFINITE);
-    return true;
-}
-
-bool IsCrashWriterThread() { return writerThreadId != 0 && GetCurrentThreadId() == writerThreadId; }
-
-void WriteCrashDump(DWORD threadId, EXCEPTION_POINTERS* exception)
-{
-    wchar_t name[256];
-    GetProgramName(name, 256);
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    srand(GetTickCount());
-    wchar_t folder[260];
-    const int haveFolder = GetProgramFolder(folder, 260);
-    const int random = rand() % 1000;
-
-    wchar_t dumpName[260];
-    if (!haveFolder || !FormatDumpName(dumpName, 260, folder, name, now, random))
-        FormatDumpNameInTempFolder(dumpName, name, now, random);
-    HANDLE file = INVALID_HANDLE_VALUE;
-    // Without dbghelp, loaded at start-up, no dump can be written: that is told like a file
-    // that could not be created.
-    if (dumpName[0] != L'\0' && systemDlls.miniDumpWriteDump)
-        file = CreateFileW(dumpName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        ShowDumpFailure(folder, name);
-        return;
+    if (job.stage <= kCrashCreatingFile) {
+        SetStage(job, kCrashCreatingFile);
+        SetStage(job, CreateDumpFile(job) ? kCrashWritingDump : kCrashReportingFailure);
     }
-
-    MINIDUMP_EXCEPTION_INFORMATION information;
-    information.ThreadId = threadId;
-    information.ExceptionPointers = exception;
-    information.ClientPointers = FALSE;
-    systemDlls.miniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
-                      exception != nullptr ? &information : nullptr, nullptr, nullptr);
-    CloseHandle(file);
-    StartCompanion(dumpName);
+    if (job.stage == kCrashWritingDump) {
+        WriteDump(job);
+        SetStage(job, kCrashStartingCompanion);
+    }
+    if (job.stage == kCrashStartingCompanion) {
+        StartCompanion(job.dumpName);
+        SetStage(job, kCrashDone);
+    }
+    if (job.stage == kCrashReportingFailure) {
+        ShowDumpFailure(job);
+        SetStage(job, kCrashDone);
+    }
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <dbghelp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "companion/report.h"
+#include "crash/crash_codes.h"
 
 namespace {
 
 constexpr wchar_t kProgram[] = L"crash_test_target";
 constexpr wchar_t kCompanionRecord[] = L"companion-command-line.txt";
+constexpr wchar_t kAttachDll[] = L"crash_test_attach.dll";
 constexpr DWORD kAccessViolation = 0xC0000005;
 
 std::wstring OwnFolder()
@@ -161,6 +164,7 @@ struct DumpFacts {
     DWORD exceptionCode = 0;
     ULONG32 exceptionThreadId = 0;
     bool exceptionThreadListed = false;
+    std::vector<std::wstring> modules;
 };
 
 DumpFacts ReadDump(const std::wstring& path)
@@ -184,6 +188,14 @@ DumpFacts ReadDump(const std::wstring& path)
             const auto* threads = static_cast<MINIDUMP_THREAD_LIST*>(stream);
             for (ULONG32 i = 0; i < threads->NumberOfThreads; ++i)
                 if (threads->Threads[i].ThreadId == facts.exceptionThreadId) facts.exceptionThreadListed = true;
+        }
+        if (facts.signature && MiniDumpReadDumpStream(view, ModuleListStream, nullptr, &stream, &size)) {
+            const auto* modules = static_cast<MINIDUMP_MODULE_LIST*>(stream);
+            for (ULONG32 i = 0; i < modules->NumberOfModules; ++i) {
+                const auto* name = reinterpret_cast<const MINIDUMP_STRING*>(static_cast<const char*>(view) +
+                                                                            modules->Modules[i].ModuleNameRva);
+                facts.modules.emplace_back(name->Buffer, name->Length / sizeof(WCHAR));
+            }
         }
     }
     if (view) UnmapViewOfFile(view);
@@ -212,10 +224,12 @@ protected:
         return path;
     }
     // Copies the crashing program, and the stand-in companion when asked, into folder.
+    // The DLL whose attach aborts goes along.
     std::wstring PlaceProgram(const std::wstring& folder, bool withCompanion)
     {
         const std::wstring program = folder + kProgram + L".exe";
         EXPECT_TRUE(CopyFileW((OwnFolder() + kProgram + L".exe").c_str(), program.c_str(), FALSE));
+        EXPECT_TRUE(CopyFileW((OwnFolder() + kAttachDll).c_str(), (folder + kAttachDll).c_str(), FALSE));
         if (withCompanion) PlaceCompanion(folder);
         return program;
     }
@@ -262,6 +276,9 @@ struct FaultCase {
     DWORD code;
 };
 
+// The crashing program's argument, which is ASCII, as the name of a test case.
+std::string TestName(const wchar_t* argument) { return std::string(argument, argument + wcslen(argument)); }
+
 class CrashFaultTest : public CrashTest, public testing::WithParamInterface<FaultCase> {};
 
 // A book folder is the current folder, as after the Open dialog, and holds a file named like the
@@ -288,19 +305,28 @@ TEST_P(CrashFaultTest, WritesTheDumpAndStartsTheCompanionFromTheProgramFolder)
     EXPECT_EQ(facts.exceptionCode, GetParam().code);
     EXPECT_EQ(facts.exceptionThreadId, run.mainThreadId);
     EXPECT_TRUE(facts.exceptionThreadListed);
+    EXPECT_NE(std::find(facts.modules.begin(), facts.modules.end(), program), facts.modules.end())
+        << testing::PrintToString(facts.modules);
 
     ExpectCompanionGot(programFolder, dump);
     EXPECT_FALSE(Exists(bookFolder + kCompanionRecord));
     EXPECT_TRUE(DumpsIn(bookFolder).empty());
 }
 
+// In loader_lock, heap_lock and attach_abort the writer thread waits for a lock that the faulting
+// thread holds, so the faulting thread writes the dump itself once the writer overran its bound.
 INSTANTIATE_TEST_SUITE_P(Faults, CrashFaultTest,
                          testing::Values(FaultCase{L"access", kAccessViolation},
                                          FaultCase{L"divide", EXCEPTION_INT_DIVIDE_BY_ZERO},
-                                         FaultCase{L"stack", EXCEPTION_STACK_OVERFLOW}),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.argument, info.param.argument + wcslen(info.param.argument));
-                         });
+                                         FaultCase{L"stack", EXCEPTION_STACK_OVERFLOW},
+                                         FaultCase{L"abort", kCrashAbort},
+                                         FaultCase{L"terminate", kCrashTerminate},
+                                         FaultCase{L"pure_virtual", kCrashPureCall},
+                                         FaultCase{L"invalid_parameter", kCrashInvalidParameter},
+                                         FaultCase{L"loader_lock", kAccessViolation},
+                                         FaultCase{L"heap_lock", kAccessViolation},
+                                         FaultCase{L"attach_abort", kCrashAbort}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
 
 TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
 {
@@ -319,7 +345,16 @@ TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
 // A read-only attribute does not stop Wine from creating files in a folder, and the tests run as
 // a user whom file modes do not stop, so the folder is made impossible to write into another way:
 // once the program runs, its folder is moved away and a file takes the folder's name.
-TEST_F(CrashTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
+// Under the loader lock the writer's box cannot come up, so the thread that faulted shows it. A
+// user who reads the box for longer than the writer's bounds gets no second box.
+struct BoxCase {
+    const wchar_t* argument;
+    const wchar_t* readingMilliseconds;
+};
+
+class CrashBoxTest : public CrashTest, public testing::WithParamInterface<BoxCase> {};
+
+TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
 {
     const std::wstring programFolder = MakeFolder(root + L"program\\");
     const std::wstring program = PlaceProgram(programFolder, true);
@@ -327,7 +362,9 @@ TEST_F(CrashTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
     const std::wstring movedFolder = root + L"moved\\";
     const std::wstring boxRecord = root + L"box.txt";
 
-    const RunResult run = RunCrashing(program, L"access --box-record \"" + boxRecord + L"\"", root, L"", [&] {
+    const std::wstring arguments = std::wstring(GetParam().argument) + L" --box-record \"" + boxRecord +
+                                   L"\" --box-wait " + GetParam().readingMilliseconds;
+    const RunResult run = RunCrashing(program, arguments, root, L"", [&] {
         ASSERT_TRUE(MoveFileW(folderName.c_str(), (root + L"moved").c_str())) << GetLastError();
         HANDLE file = CreateFileW(folderName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -338,9 +375,41 @@ TEST_F(CrashTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
     EXPECT_EQ(ReadUtf16File(boxRecord), L"caption=Error\n"
                                         L"text=Failed Create DumpFile!! (" + programFolder + L", crash_test_target)\n"
                                         L"owner=none\n"
-                                        L"buttons=1 \n");
+                                        L"buttons=1 \n"
+                                        L"boxes=1\n");
     EXPECT_TRUE(DumpsIn(movedFolder).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, CrashBoxTest,
+                         testing::Values(BoxCase{L"access", L"100"}, BoxCase{L"access", L"8000"},
+                                         BoxCase{L"loader_lock", L"100"}),
+                         [](const testing::TestParamInfo<BoxCase>& info) {
+                             return TestName(info.param.argument) + "_read_for_" +
+                                    TestName(info.param.readingMilliseconds) + "ms";
+                         });
+
+// No dump can be written: another thread holds the heap lock for ever, so neither the writer nor
+// the thread that faulted can create the file; or the thread that holds the heap lock overflowed
+// its stack and has none left to write with. The process still ends, with the crash's code, and
+// leaves no empty dump file behind.
+class CrashWithoutDumpTest : public CrashTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(CrashWithoutDumpTest, ProcessEndsWithoutADump)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+
+    const RunResult run = RunCrashing(program, GetParam().argument, root);
+    ASSERT_TRUE(run.finished) << "the crashing program did not end";
+    EXPECT_EQ(run.exitCode, GetParam().code);
+    EXPECT_TRUE(DumpsIn(programFolder).empty());
+    EXPECT_FALSE(WaitForFile(programFolder + kCompanionRecord, 3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, CrashWithoutDumpTest,
+                         testing::Values(FaultCase{L"heap_held_elsewhere", kAccessViolation},
+                                         FaultCase{L"stack_heap_lock", EXCEPTION_STACK_OVERFLOW}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
 
 // The dump's name would not fit 260 characters beside the program, so it goes to the
 // temporary folder, and the companion is still started from the program's folder.

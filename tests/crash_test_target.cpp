@@ -1,17 +1,44 @@
-// Installs the program's crash filter and then faults as its first argument says: "access",
-// "divide" or "stack". With "--box-record FILE" after it, a watcher thread writes the caption,
-// the text, the owner and the visible buttons of the first message box of the process into FILE
-// (UTF-16) and presses its OK button.
+// Installs the program's crash filter and then crashes as its first argument says:
+// - faults: "access", "divide", "stack";
+// - crashes that are not exceptions: "abort", "terminate" (an escaped std::bad_alloc),
+//   "pure_virtual", "invalid_parameter";
+// - an access violation while this thread holds a lock that the dump writer needs: "loader_lock",
+//   "heap_lock"; abort in a DLL's attach, under the loader's own lock: "attach_abort";
+// - crashes after which no dump can be written: an access violation while another thread holds
+//   the heap lock for ever, "heap_held_elsewhere"; a stack overflow while this thread holds the
+//   heap lock, "stack_heap_lock".
+// With "--box-record FILE" after it, a watcher thread writes the caption, the text, the owner and
+// the visible buttons of the first message box of the process, and how many message boxes are up,
+// into FILE (UTF-16) and presses its OK button; with "--box-wait MS" after that, as a user who
+// reads for MS milliseconds first.
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cwchar>
+#include <new>
 #include <string>
 
 #include "crash/crash_filter.h"
+#include "crash/crash_runtime.h"
+
+// While a base is being constructed its virtual functions are its own, here a pure one. Outside
+// the anonymous namespace, so that the compiler cannot see every override and call Square's.
+struct Shape {
+    Shape();
+    virtual ~Shape() = default;
+    virtual int Area() = 0;
+};
+struct Square : Shape {
+    int Area() override { return 1; }
+};
+__attribute__((noipa)) int AreaOf(Shape* shape) { return shape->Area(); }
+Shape::Shape() { AreaOf(this); }
 
 namespace {
 
 const wchar_t* boxRecordPath = nullptr;
+DWORD boxWait = 100;  // lets the box finish setting up its text and buttons
 volatile int zero = 0;
 volatile int one = 1;  // both volatile, or 1 / x compiles to a comparison
 volatile int keepRecursing = 1;
@@ -34,6 +61,14 @@ BOOL CALLBACK FindOwnMessageBox(HWND window, LPARAM found)
     return FALSE;
 }
 
+BOOL CALLBACK CountOwnMessageBoxes(HWND window, LPARAM count)
+{
+    HWND box = nullptr;
+    FindOwnMessageBox(window, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr && IsWindowVisible(box)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
 void RecordBox(HWND box)
 {
     std::wstring record = L"caption=" + TextOf(box) + L"\n";
@@ -45,7 +80,9 @@ void RecordBox(HWND box)
         HWND button = GetDlgItem(box, id);
         if (button && IsWindowVisible(button)) record += std::to_wstring(id) + L" ";
     }
-    record += L"\n";
+    int boxes = 0;
+    EnumWindows(CountOwnMessageBoxes, reinterpret_cast<LPARAM>(&boxes));
+    record += L"\nboxes=" + std::to_wstring(boxes) + L"\n";
     HANDLE file = CreateFileW(boxRecordPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
@@ -53,14 +90,19 @@ void RecordBox(HWND box)
     CloseHandle(file);
 }
 
-// Message boxes of other threads cannot be hooked from here, so the watcher looks for them.
+HANDLE watcherReady = nullptr;
+
+// Message boxes of other threads cannot be hooked from here, so the watcher looks for them. It is
+// ready once it has looked once: a thread still starting, or calling the window functions for the
+// first time, would wait for a loader lock taken to crash.
 DWORD WINAPI WatchForMessageBox(void*)
 {
     for (int tries = 0; tries < 3000; ++tries) {
         HWND box = nullptr;
         EnumWindows(FindOwnMessageBox, reinterpret_cast<LPARAM>(&box));
+        if (tries == 0) SetEvent(watcherReady);
         if (box) {
-            Sleep(100);  // lets the box finish setting up its text and buttons
+            Sleep(boxWait);
             RecordBox(box);
             PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             return 0;
@@ -78,6 +120,57 @@ __attribute__((noinline)) int Recurse(int depth)
     return Recurse(depth + 1) + block[0];
 }
 
+void AccessViolation() { *static_cast<volatile int*>(nullptr) = 1; }
+
+using LockLoaderLock = LONG(NTAPI*)(ULONG flags, ULONG* state, ULONG_PTR* cookie);
+
+void TakeLoaderLock()
+{
+    FARPROC found = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "LdrLockLoaderLock");
+    if (found == nullptr) ExitProcess(4);
+    ULONG state = 0;
+    ULONG_PTR cookie = 0;
+    if (reinterpret_cast<LockLoaderLock>(reinterpret_cast<void (*)()>(found))(0, &state, &cookie) != 0) ExitProcess(4);
+}
+
+// The DLL beside this program whose attach aborts.
+void LoadAbortingDll()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* slash = length > 0 && length < MAX_PATH ? wcsrchr(path, L'\\') : nullptr;
+    if (slash == nullptr || (slash - path) + 24 >= MAX_PATH) ExitProcess(4);
+    wcscpy(slash + 1, L"crash_test_attach.dll");
+    LoadLibraryW(path);
+}
+
+HANDLE heapTaken = nullptr;
+
+DWORD WINAPI HoldHeapForEver(void*)
+{
+    HeapLock(GetProcessHeap());
+    SetEvent(heapTaken);
+    Sleep(INFINITE);
+    return 0;
+}
+
+void HeapHeldElsewhere()
+{
+    heapTaken = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE holder = heapTaken ? CreateThread(nullptr, 0, HoldHeapForEver, nullptr, 0, nullptr) : nullptr;
+    if (holder == nullptr || WaitForSingleObject(heapTaken, 10000) != WAIT_OBJECT_0) ExitProcess(4);
+    AccessViolation();
+}
+
+// Wine's msvcrt takes no invalid parameter handler and returns an error instead, so there the
+// handler that a runtime would call is called as the runtime would.
+void InvalidParameter()
+{
+    wchar_t drive[3];
+    _wsplitpath_s(nullptr, drive, 3, nullptr, 0, nullptr, 0, nullptr, 0);
+    CrashOnInvalidParameter(nullptr, nullptr, nullptr, 0, 0);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -85,11 +178,36 @@ int wmain(int argc, wchar_t** argv)
     InstallCrashFilter();
     if (argc >= 4 && wcscmp(argv[2], L"--box-record") == 0) {
         boxRecordPath = argv[3];
-        CloseHandle(CreateThread(nullptr, 0, WatchForMessageBox, nullptr, 0, nullptr));
+        if (argc >= 6 && wcscmp(argv[4], L"--box-wait") == 0) boxWait = static_cast<DWORD>(_wtoi(argv[5]));
+        watcherReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE watcher = watcherReady ? CreateThread(nullptr, 0, WatchForMessageBox, nullptr, 0, nullptr) : nullptr;
+        if (watcher == nullptr || WaitForSingleObject(watcherReady, 10000) != WAIT_OBJECT_0) return 4;
+        CloseHandle(watcher);
     }
     const std::wstring fault = argc >= 2 ? argv[1] : L"";
-    if (fault == L"access") *static_cast<volatile int*>(nullptr) = 1;
+    if (fault == L"access") AccessViolation();
     if (fault == L"divide") return one / zero;
     if (fault == L"stack") return Recurse(0);
+    if (fault == L"abort") abort();
+    if (fault == L"terminate") {
+        volatile size_t huge = SIZE_MAX;
+        return *static_cast<int*>(::operator new(huge));
+    }
+    if (fault == L"pure_virtual") return Square().Area();
+    if (fault == L"invalid_parameter") InvalidParameter();
+    if (fault == L"loader_lock") {
+        TakeLoaderLock();
+        AccessViolation();
+    }
+    if (fault == L"heap_lock") {
+        if (!HeapLock(GetProcessHeap())) return 4;
+        AccessViolation();
+    }
+    if (fault == L"attach_abort") LoadAbortingDll();
+    if (fault == L"stack_heap_lock") {
+        if (!HeapLock(GetProcessHeap())) return 4;
+        return Recurse(0);
+    }
+    if (fault == L"heap_held_elsewhere") HeapHeldElsewhere();
     return 2;
 }
