@@ -385,6 +385,8 @@ TEST_F(Input, SearchDialogStaysOpenUntilFound)
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
             return;
         }
+        // Closing the box activates its owner, the dialog, again: it is driven only once.
+        if (dialog == searchDialog) return;
         searchDialog = dialog;
         SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, L"Needle");
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -396,10 +398,12 @@ TEST_F(Input, SearchDialogStaysOpenUntilFound)
     RunMenuCommand(kCmdSearch);
     SetDialogDriver(nullptr);
     const auto dialogs = TakeCaughtDialogs();
-    ASSERT_EQ(dialogs.size(), 2u);
+    ASSERT_GE(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].caption, L"Search");
     EXPECT_EQ(dialogs[1].text, L"문자열 찾기 실패 !");
     EXPECT_EQ(dialogs[1].caption, L"Quillet");
+    for (size_t i = 2; i < dialogs.size(); ++i)
+        EXPECT_EQ(dialogs[i].caption, L"Search") << "only the dialog, activated again after the box";
     EXPECT_EQ(boxOwner, searchDialog) << "the dialog owns the box";
     EXPECT_FALSE(mainWindowEnabledAfterTheBox) << "the main window stays disabled under the dialog";
     EXPECT_EQ(attempt, 1);
