@@ -1,5 +1,6 @@
 // Measures a text book in the real window at 1920x1080, everything through the window's own
-// WM_PAINT, in interleaved rounds so that each ratio compares work done within the same minute:
+// WM_PAINT at the pace of the animation timer, in interleaved rounds so that each ratio compares
+// work done within the same minute:
 // - every animation frame of a turn (progress 0.1 to 0.9, and the closing 1.0), forward and
 //   backward, in two-page and single-page mode, against a memcpy of the back buffer;
 // - the page turn: the turn with its snapshots and sound, and the paint that composes and
@@ -29,6 +30,32 @@ namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kRounds = 9;
 constexpr int kTicks = 10;  // progress 0.1 ... 0.9, then 1.0
+
+// Keeps the pace of the animation timer: the thread goes idle, which is when Wine shows the
+// window's new pixels on the X server (timed), and the next step starts 20 ms after the last
+// one did, with the caches as the X server and the idle time leave them.
+class Pace {
+public:
+    Pace() { QueryPerformanceFrequency(&frequency_); Restart(); }
+    void Restart() { QueryPerformanceCounter(&start_); }
+    double IdleUntilNextTick()
+    {
+        const double flush = TimeMs(PumpBenchMessages);
+        for (;;) {
+            LARGE_INTEGER now;
+            QueryPerformanceCounter(&now);
+            const double elapsed = 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / frequency_.QuadPart;
+            if (elapsed >= kAnimationPeriodMs) break;
+            Sleep(static_cast<DWORD>(kAnimationPeriodMs - elapsed) + 1);
+        }
+        PumpBenchMessages();
+        Restart();
+        return flush;
+    }
+
+private:
+    LARGE_INTEGER frequency_, start_;
+};
 
 // Paints what is invalid now, through the window procedure, as the message loop would.
 void PaintNow(HWND window) { UpdateWindow(window); }
@@ -114,26 +141,25 @@ struct ModeFigures {
     std::vector<double> turnRatio;
 };
 
-// One round of a mode: a turn each way and all its frames, each frame shown on the X server
-// (untimed) before the next tick, as the idle message loop does.
-void RunTurns(HWND window, ModeFigures& figures, double memcpyMs, std::vector<double>& flushMs)
+// One round of a mode: a turn each way and all its frames, each at the timer's pace.
+void RunTurns(HWND window, ModeFigures& figures, double memcpyMs, std::vector<double>& flushMs, Pace& pace)
 {
     for (int direction = 0; direction < 2; ++direction) {
+        flushMs.push_back(pace.IdleUntilNextTick());
         const double turn = TimeMs([&] {
             TurnPageBy(direction == 0 ? 1 : -1);
             PaintNow(window);
         });
         figures.turnMs[direction].push_back(turn);
         figures.turnRatio.push_back(turn / memcpyMs);
-        flushMs.push_back(TimeMs(PumpBenchMessages));
         for (int tick = 0; tick < kTicks; ++tick) {
+            flushMs.push_back(pace.IdleUntilNextTick());
             const double frame = TimeMs([&] {
                 AnimationTick();
                 PaintNow(window);
             });
             figures.frameMs[direction][tick].push_back(frame);
             figures.frameRatio[direction][tick].push_back(frame / memcpyMs);
-            flushMs.push_back(TimeMs(PumpBenchMessages));
         }
     }
 }
@@ -197,19 +223,24 @@ int wmain(int argc, wchar_t** argv)
     wide.Create(window, half, kHeight, 32);
     narrow.Create(window, half, kHeight, 16);
     HDC windowDc = GetDC(window);
+    Pace pace;
     for (int round = 0; round < kRounds + 1; ++round) {
+        // The baseline at the same pace as the frames, so that both meet the caches alike.
         std::vector<double> copies;
-        for (int i = 0; i < 5; ++i) copies.push_back(TimeMs([&] { std::memcpy(copy.data(), backBuffer.bits, copy.size()); }));
+        for (int i = 0; i < 5; ++i) {
+            pace.IdleUntilNextTick();
+            copies.push_back(TimeMs([&] { std::memcpy(copy.data(), backBuffer.bits, copy.size()); }));
+        }
         const double memcpy = Median(copies);
         ModeFigures scratch;
         std::vector<double> scratchFlush;
         // The first round only warms up: surfaces, caches, the platform's learned rules.
         const bool counted = round > 0;
         if (counted) memcpyMs.push_back(memcpy);
-        RunTurns(window, counted ? twoPage : scratch, memcpy, counted ? flushMs : scratchFlush);
+        RunTurns(window, counted ? twoPage : scratch, memcpy, counted ? flushMs : scratchFlush, pace);
         RunMenuCommand(kCmdTwoPage);
         PaintNow(window);
-        RunTurns(window, counted ? singlePage : scratch, memcpy, counted ? flushMs : scratchFlush);
+        RunTurns(window, counted ? singlePage : scratch, memcpy, counted ? flushMs : scratchFlush, pace);
         RunMenuCommand(kCmdTwoPage);
         PaintNow(window);
         PumpBenchMessages();
@@ -243,7 +274,7 @@ int wmain(int argc, wchar_t** argv)
     const double memcpy = Median(memcpyMs);
     std::printf("| case at %dx%d, medians of %d interleaved rounds | ms | ratio | goal |\n|---|---|---|---|\n", kWidth, kHeight,
                 kRounds);
-    std::printf("| memcpy of the back buffer (%.1f MB), the baseline of every ratio | %.3f | 1x | |\n",
+    std::printf("| memcpy of the back buffer (%.1f MB) at the timer's pace, the baseline of every ratio | %.3f | 1x | |\n",
                 copy.size() / 1048576.0, memcpy);
     PrintMode("two-page", twoPage);
     PrintMode("single-page", singlePage);
@@ -251,7 +282,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("| of a turn: the two snapshots | %.2f | | |\n", Median(snapshotMs));
     std::printf("| of a turn: composing a spread and presenting it whole | %.2f | | |\n", Median(composeMs));
     std::printf("| presenting a spread whole, nothing composed | %.2f | | |\n", Median(presentMs));
-    std::printf("| platform: Wine showing a frame on the X server, after each frame (untimed above) | %.2f | | |\n",
+    std::printf("| platform: Wine showing a frame on the X server when the thread goes idle (not in the frames) | %.2f | | |\n",
                 Median(flushMs));
     std::printf("| platform: a half into a 16-bit snapshot (BitBlt) | %.2f | | |\n", Median(toSnapshotMs));
     std::printf("| platform: a 16-bit snapshot into the back buffer (StretchBlt) | %.2f | | |\n", Median(fromSnapshotMs));
