@@ -330,11 +330,32 @@ void Scale(const PixelBlock& src, const PixelBlock& dst)
     }
 }
 
+// Between blocks of one size both steps are exactly 1, every position is a whole number and every
+// fraction 0: the colour rule gives each pixel's three low bytes and a top byte of 0.
+void CopyLowBytes(const PixelBlock& src, const PixelBlock& dst)
+{
+    const __m128i low = _mm_set1_epi32(0x00FFFFFF);
+    for (int j = 0; j < dst.height; ++j) {
+        const uint8_t* in = src.bits + static_cast<intptr_t>(j) * src.stride;
+        uint8_t* out = dst.bits + static_cast<intptr_t>(j) * dst.stride;
+        int i = 0;
+        for (; i + 4 <= dst.width; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_and_si128(p, low));
+        }
+        for (; i < dst.width; ++i) {
+            const uint32_t value = PixelAt(in, 4 * i) & 0x00FFFFFF;
+            std::memcpy(out + 4 * i, &value, 4);
+        }
+    }
+}
+
 }  // namespace
 
 void ScaleBilinear(const PixelBlock& src, const PixelBlock& dst, bool grey)
 {
     if (dst.width <= 0 || dst.height <= 0) return;
     if (grey) Scale<true>(src, dst);
+    else if (src.width == dst.width && src.height == dst.height) CopyLowBytes(src, dst);
     else Scale<false>(src, dst);
 }

@@ -296,6 +296,7 @@ TEST(ScaleBilinear, MatchesThePlainReferenceAtRandom)
     const ScaleSize sizes[] = {
         {1, 1, 1, 1}, {1, 1, 9, 5}, {7, 5, 1, 1}, {3, 3, 11, 13}, {17, 9, 5, 4}, {500, 680, 333, 457},
         {640, 480, 1023, 767}, {1000, 3, 1, 2}, {2, 1000, 3, 1}, {3000, 2, 7, 2}, {13, 11, 13, 11},
+        {962, 5, 962, 5}, {2, 3, 2, 3},
     };
     std::mt19937 random(20261220);
     for (bool grey : {false, true})
