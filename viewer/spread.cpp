@@ -1,13 +1,28 @@
 #include "viewer/spread.h"
 
 #include "reader/reader.h"
+#include "surface/pixel_convert.h"
+#include "viewer/frame_rules.h"
 
 namespace {
+
+FrameCalls frameCalls = FrameCalls::Own;
+FrameCounts counts;
 
 void Snapshot(HWND window, const CDIB& page, CDIB& snapshot)
 {
     snapshot.Create(window, page.width, page.height, 16);
-    if (page.bits && snapshot.bits) BitBlt(snapshot.dc, 0, 0, page.width, page.height, page.dc, 0, 0, SRCCOPY);
+    if (!page.bits || !snapshot.bits) return;
+    if (frameCalls == FrameCalls::Own && page.bitsPerPixel == 32 && PlatformFrameRules().narrowing) {
+        GdiFlush();
+        for (int y = 0; y < page.height; ++y)
+            NarrowRow(reinterpret_cast<const uint32_t*>(page.bits + static_cast<intptr_t>(y) * page.stride),
+                      reinterpret_cast<uint16_t*>(snapshot.bits + static_cast<intptr_t>(y) * snapshot.stride), page.width);
+        ++counts.ownSnapshots;
+        return;
+    }
+    BitBlt(snapshot.dc, 0, 0, page.width, page.height, page.dc, 0, 0, SRCCOPY);
+    ++counts.platformSnapshots;
 }
 
 void CopyInto(const CDIB& page, int x, int width)
@@ -30,6 +45,10 @@ void KeepTurnSnapshots(HWND window)
     Snapshot(window, leftPage, oldLeftPage);
     Snapshot(window, rightPage, oldRightPage);
 }
+
+void UseFrameCalls(FrameCalls calls) { frameCalls = calls; }
+
+FrameCounts CountedFrames() { return counts; }
 
 int FoldedWidth(float turnProgress, int width)
 {
