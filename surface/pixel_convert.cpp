@@ -26,3 +26,15 @@ void NarrowRow(const uint32_t* in, uint16_t* out, int count)
     }
     for (; i < count; ++i) out[i] = NarrowPixel(in[i]);
 }
+
+void WidenRow(const uint16_t* in, uint32_t* out, int count)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), WidenFour(_mm_unpacklo_epi16(values, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), WidenFour(_mm_unpackhi_epi16(values, zero)));
+    }
+    for (; i < count; ++i) out[i] = WidenPixel(in[i]);
+}

@@ -2,7 +2,7 @@
 // frame of forward and backward turns, interrupted turns, an exposure and a resize during a turn,
 // for text and for pictures with empty margins, in both modes and at several window sizes, in the
 // back buffer, in the snapshots and pages, and as read back from the window. Also the pieces the
-// own copies are made of.
+// own copies are made of: the conversions, the learned squeeze and the frame's layout.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,8 +15,10 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "surface/pixel_convert.h"
+#include "surface/squeeze.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
+#include "viewer/frame_layout.h"
 #include "viewer/frame_rules.h"
 #include "viewer/spread.h"
 #include "viewer/viewer.h"
@@ -25,27 +27,174 @@ namespace {
 
 // --- The pieces --------------------------------------------------------------------------------
 
-TEST(PixelConversion, RowsMatchThePixelRuleAtEveryLengthAndOffset)
+TEST(PixelConversion, RowsMatchThePixelRulesAtEveryLengthAndOffset)
 {
     std::mt19937 random(5);
     std::vector<uint32_t> wide(64);
-    std::vector<uint16_t> narrowed(64);
+    std::vector<uint16_t> narrow(64), narrowed(64);
+    std::vector<uint32_t> widened(64);
     for (uint32_t& p : wide) p = random();
+    for (uint16_t& v : narrow) v = static_cast<uint16_t>(random());
     for (int offset = 0; offset < 3; ++offset) {
         for (int count = 0; count <= 40; ++count) {
             NarrowRow(wide.data() + offset, narrowed.data(), count);
-            for (int i = 0; i < count; ++i)
+            WidenRow(narrow.data() + offset, widened.data(), count);
+            for (int i = 0; i < count; ++i) {
                 ASSERT_EQ(narrowed[i], NarrowPixel(wide[offset + i])) << "count " << count << " pixel " << i;
+                ASSERT_EQ(widened[i], WidenPixel(narrow[offset + i])) << "count " << count << " pixel " << i;
+            }
         }
     }
     EXPECT_EQ(NarrowPixel(0xFFFFFFFF), 0x7FFF);
     EXPECT_EQ(NarrowPixel(0x00FF0000), 0x7C00);
+    EXPECT_EQ(WidenPixel(0xFFFF), 0x00FFFFFFu) << "bit 15 is ignored";
+    EXPECT_EQ(WidenPixel(0x0011), 0x0000008Cu) << "10001 becomes 10001100";
+}
+
+// A squeeze of the marker row by runs of the given lengths, as a platform would give it.
+std::vector<uint32_t> SqueezedMarkers(const std::vector<int>& lengths)
+{
+    std::vector<uint32_t> out;
+    int s = 0;
+    for (int length : lengths) {
+        uint32_t value = ~0u;
+        for (int k = 0; k < length; ++k, ++s) value &= ~(1u << (s % 32));
+        out.push_back(value);
+    }
+    return out;
+}
+
+TEST(LearnedSqueeze, RunsAreReadOnlyFromAConsistentSqueeze)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> lengths;
+        int from;
+        bool readable;
+    } cases[] = {
+        {"two and one", {2, 1, 2, 1, 2}, 8, true},
+        {"runs crossing bit 31", {7, 8, 7, 8, 7}, 37, true},
+        {"runs too uneven for two of one length", {2, 5}, 7, false},
+        {"runs of 31 and 30", {31, 30}, 61, true},
+        {"a run of 32 cannot be read", {32}, 32, false},
+        {"a column merged twice", {2, 2}, 3, false},
+        {"a column left out", {2, 2}, 5, false},
+        {"an empty run", {2, 0, 2}, 4, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> squeezed = SqueezedMarkers(c.lengths);
+        ColumnRuns runs;
+        EXPECT_EQ(ReadRunsFromMarkers(squeezed.data(), c.from, static_cast<int>(squeezed.size()), runs), c.readable)
+            << c.name;
+    }
+
+    // Bits of an earlier column showing up where a later one belongs are not a run.
+    std::vector<uint32_t> shuffled = SqueezedMarkers({2, 2, 2});
+    std::swap(shuffled[0], shuffled[1]);
+    ColumnRuns runs;
+    EXPECT_FALSE(ReadRunsFromMarkers(shuffled.data(), 6, 3, runs));
+
+    std::vector<uint32_t> markers(37);
+    FillMarkerRow(markers.data(), 37);
+    const std::vector<uint32_t> squeezed = SqueezedMarkers({7, 8, 7, 8, 7});
+    ASSERT_TRUE(ReadRunsFromMarkers(squeezed.data(), 37, 5, runs));
+    EXPECT_EQ(runs.level, 2) << "a run of 7 or 8 is two runs of 4";
+    std::vector<uint32_t> out(5);
+    SqueezeRow(markers.data(), runs, 0, 5, out.data());
+    EXPECT_EQ(out, squeezed) << "the runs squeeze the marker row back into what they were read from";
+    SqueezeRow(markers.data(), runs, 2, 4, out.data());
+    EXPECT_EQ(out[0], squeezed[2]);
+    EXPECT_EQ(out[1], squeezed[3]);
+}
+
+TEST(LearnedSqueeze, RowsAreTheAndOfEveryRunAtBothDepths)
+{
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 200; ++trial) {
+        // Runs of one length or the next, as a squeeze gives them, of every size up to 20.
+        const int shortest = 1 + static_cast<int>(random() % 20), to = 1 + static_cast<int>(random() % 40);
+        std::vector<int> lengths(to);
+        for (int& length : lengths) length = shortest + static_cast<int>(random() % 2);
+        const std::vector<uint32_t> squeezed = SqueezedMarkers(lengths);
+        int from = 0;
+        for (int length : lengths) from += length;
+        ColumnRuns runs;
+        ASSERT_TRUE(ReadRunsFromMarkers(squeezed.data(), from, to, runs));
+        std::vector<uint32_t> wide(from), out(to), expected(to);
+        std::vector<uint16_t> narrow(from);
+        for (uint32_t& p : wide) p = random() | random();
+        for (uint16_t& v : narrow) v = static_cast<uint16_t>(random() | random());
+        const int begin = static_cast<int>(random() % to), end = begin + 1 + static_cast<int>(random() % (to - begin));
+        for (int depth : {32, 16}) {
+            for (int d = begin, s = runs.first[begin]; d < end; ++d) {
+                uint32_t value = ~0u;
+                for (int k = 0; k < lengths[d]; ++k, ++s) value &= depth == 32 ? wide[s] : narrow[s];
+                expected[d - begin] = depth == 32 ? value : WidenPixel(static_cast<uint16_t>(value));
+            }
+            if (depth == 32) SqueezeRow(wide.data(), runs, begin, end, out.data());
+            else SqueezeRowWidened(narrow.data(), runs, begin, end, out.data());
+            for (int d = 0; d < end - begin; ++d)
+                ASSERT_EQ(out[d], expected[d]) << "trial " << trial << ", " << depth << " bits, column " << begin + d;
+        }
+    }
+}
+
+// The layer that shows at a pixel, worked out the slow way: the last one covering it, or -1.
+int TopLayerAt(const FrameLayout& layout, int x, int y)
+{
+    for (int k = layout.count - 1; k >= 0; --k) {
+        const FrameLayer& l = layout.layers[k];
+        if (x >= l.x && x < l.x + l.width && y >= l.y && y < l.y + l.height) return k;
+    }
+    return -1;
+}
+
+TEST(FrameLayout, BandsCoverTheRegionOnceWithTheLayerOnTop)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        FrameLayout layout;
+        layout.count = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < layout.count; ++k) {
+            const int w = static_cast<int>(random() % 30), h = static_cast<int>(random() % 30);
+            layout.layers[k] = {k, static_cast<int>(random() % 40) - 5, static_cast<int>(random() % 40) - 5, w, h, w};
+        }
+        const FrameArea region{static_cast<int>(random() % 10), static_cast<int>(random() % 10),
+                               20 + static_cast<int>(random() % 20), 20 + static_cast<int>(random() % 20)};
+        std::vector<int> seen(40 * 40, -2);
+        ForEachBand(layout, region, [&](int top, int bottom, const FrameSpan* spans, int count) {
+            for (int y = top; y < bottom; ++y)
+                for (int k = 0; k < count; ++k) {
+                    if (k > 0) ASSERT_LE(spans[k - 1].right, spans[k].left) << "spans run left to right";
+                    for (int x = spans[k].left; x < spans[k].right; ++x) {
+                        ASSERT_EQ(seen[y * 40 + x], -2) << "pixel made twice";
+                        seen[y * 40 + x] = spans[k].layer;
+                    }
+                }
+        });
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+                ASSERT_EQ(seen[y * 40 + x], inside ? TopLayerAt(layout, x, y) : -2)
+                    << "trial " << trial << " at (" << x << ", " << y << ")";
+            }
+    }
 }
 
 TEST(FrameRules, TheOwnCopiesRulesHoldOnThisPlatform)
 {
     StartTestReader();
-    EXPECT_TRUE(PlatformFrameRules().narrowing);
+    const FrameRules& rules = PlatformFrameRules();
+    EXPECT_TRUE(rules.narrowing);
+    EXPECT_TRUE(rules.widening);
+    EXPECT_TRUE(rules.sameSizeCopy);
+    EXPECT_TRUE(rules.emptyFold);
+    for (int from : {960, 501, 333})
+        for (int to : {from * 4 / 5, from * 2 / 5, from / 5})
+            EXPECT_NE(PlatformSqueeze(from, to, 700), nullptr) << from << " to " << to;
+    EXPECT_EQ(PlatformSqueeze(960, 1, 700), nullptr) << "runs of 32 or more columns are left to the platform";
+    EXPECT_EQ(PlatformSqueeze(100, 100, 700), nullptr) << "an unscaled copy is no squeeze";
+    EXPECT_EQ(PlatformSqueeze(100, 200, 700), nullptr) << "nor is a stretch";
 }
 
 // --- The frames ----------------------------------------------------------------------------------
@@ -281,7 +430,8 @@ TEST_P(Frames, OwnCopiesMakeTheFramesOfThePlatformsCalls)
                    << kParts[part] << " differs " << (row == 0 ? "in its size" : "first in row " + std::to_string(row - 1));
         }
     }
-    EXPECT_GT(after.ownSnapshots - before.ownSnapshots, 0u) << "the own copies made the snapshots";
+    EXPECT_GT(after.ownFrames - before.ownFrames, seen.size() / 2) << "the own copies made the frames";
+    EXPECT_GT(after.ownSnapshots - before.ownSnapshots, 0u) << "and the snapshots";
 }
 
 const FrameCase kFrameCases[] = {
