@@ -181,6 +181,52 @@ TEST(FrameLayout, BandsCoverTheRegionOnceWithTheLayerOnTop)
     }
 }
 
+TEST(FrameLayout, TheChangedAreaHoldsEveryPixelThatDiffers)
+{
+    SurfaceSize sizes[kFrameSurfaces] = {{true, 300, 400}, {true, 280, 380}, {true, 310, 410}, {false, 290, 390}};
+    const int width = 700, height = 450;
+    std::mt19937 random(3);
+    const float progress[] = {0.0f, 0.1f, 0.3f, 0.5f, 0.6f, 0.9f, 1.0f};
+    for (int trial = 0; trial < 200; ++trial) {
+        for (SurfaceSize& s : sizes) s.shown = random() % 4 != 0;
+        const FrameLayout a = LayOutFrame(progress[random() % 7], static_cast<int>(random() % 2), sizes, width, height);
+        const FrameLayout b = LayOutFrame(progress[random() % 7], static_cast<int>(random() % 2), sizes, width, height);
+        const FrameArea changed = ChangedArea(a, b, width, height);
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; ++x) {
+                const int ta = TopLayerAt(a, x, y), tb = TopLayerAt(b, x, y);
+                const bool same = ta == tb ? ta < 0 || a.layers[ta] == b.layers[tb]
+                                           : ta >= 0 && tb >= 0 && a.layers[ta] == b.layers[tb];
+                if (same) continue;
+                ASSERT_TRUE(x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom)
+                    << "trial " << trial << ": (" << x << ", " << y << ") differs outside the changed area";
+            }
+    }
+    const FrameLayout frame = LayOutFrame(0.3f, 1, sizes, width, height);
+    EXPECT_TRUE(ChangedArea(frame, frame, width, height).Empty());
+}
+
+TEST(FrameLayout, AForwardStepChangesOnlyTheFoldingSide)
+{
+    const SurfaceSize sizes[kFrameSurfaces] = {{true, 500, 700}, {true, 500, 700}, {true, 500, 700}, {true, 500, 700}};
+    struct Case {
+        float from, to;
+        FrameArea changed;
+    } cases[] = {
+        {0.0f, 0.1f, {500, 0, 1000, 700}},  // the old right page closes from 500 to 400 columns
+        {0.3f, 0.4f, {500, 0, 699, 700}},   // from 199 to 99: the products are single precision
+        {0.5f, 0.6f, {400, 0, 500, 700}},   // gone on the right; the new left page opens to 100
+        {0.9f, 1.0f, {0, 0, 500, 700}},     // the new left page stands whole
+    };
+    for (const Case& c : cases) {
+        const FrameArea r = ChangedArea(LayOutFrame(c.from, 1, sizes, 1000, 700), LayOutFrame(c.to, 1, sizes, 1000, 700), 1000, 700);
+        EXPECT_EQ(r.left, c.changed.left) << c.from;
+        EXPECT_EQ(r.right, c.changed.right) << c.from;
+        EXPECT_EQ(r.top, c.changed.top) << c.from;
+        EXPECT_EQ(r.bottom, c.changed.bottom) << c.from;
+    }
+}
+
 TEST(FrameRules, TheOwnCopiesRulesHoldOnThisPlatform)
 {
     StartTestReader();

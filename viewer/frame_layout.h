@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // What a frame of the spread is made of, worked out without the platform: which surfaces are drawn
-// into the back buffer where, and in which order.
+// into the back buffer where, in which order, and which pixels two frames may differ in.
 
 struct FrameArea {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -44,6 +44,10 @@ int FoldedWidth(float turnProgress, int width);
 // of backWidth x backHeight, the pages placed about its centre line.
 FrameLayout LayOutFrame(float turnProgress, int turnForward, const SurfaceSize (&sizes)[kFrameSurfaces], int backWidth,
                         int backHeight);
+
+// The smallest rectangle of a backWidth x backHeight buffer outside which the two frames are the
+// same pixel for pixel, given that the surfaces' pixels are the same in both.
+FrameArea ChangedArea(const FrameLayout& a, const FrameLayout& b, int backWidth, int backHeight);
 
 // A rectangle of the back buffer that one layer shows, or that no layer covers (layer -1: black).
 struct FrameSpan {

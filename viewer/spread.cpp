@@ -12,6 +12,15 @@ namespace {
 FrameCalls frameCalls = FrameCalls::Own;
 FrameCounts counts;
 
+// What the back buffer holds: the frame last made in it.
+struct PresentedFrame {
+    bool valid = false;
+    FrameLayout layout;
+    int forward = 1;
+    const uint8_t* bits = nullptr;
+    int width = 0, height = 0;
+} presented;
+
 CDIB& SurfaceOf(int surface)
 {
     static CDIB* const surfaces[kFrameSurfaces] = {&leftPage, &rightPage, &oldLeftPage, &oldRightPage};
@@ -23,6 +32,12 @@ FrameLayout CurrentLayout(float turnProgress, int turnForward)
     SurfaceSize sizes[kFrameSurfaces];
     for (int s = 0; s < kFrameSurfaces; ++s) sizes[s] = {SurfaceOf(s).bits != nullptr, SurfaceOf(s).width, SurfaceOf(s).height};
     return LayOutFrame(turnProgress, turnForward, sizes, backBuffer.width, backBuffer.height);
+}
+
+bool BackBufferHoldsPresented()
+{
+    return presented.valid && presented.bits == backBuffer.bits && presented.width == backBuffer.width &&
+           presented.height == backBuffer.height;
 }
 
 // The calls the frames were first made with, which stay the fallback.
@@ -105,9 +120,8 @@ void MakeSpan(const FrameLayer& l, const ColumnRuns* squeeze, int y, const Frame
     else SqueezeRowWidened(pixels, *squeeze, first, first + count, out);
 }
 
-void ComposeWithOwnCopies(const FrameLayout& layout, const ColumnRuns* const (&squeezes)[3])
+void ComposeWithOwnCopies(const FrameLayout& layout, const ColumnRuns* const (&squeezes)[3], FrameArea region)
 {
-    const FrameArea region{0, 0, backBuffer.width, backBuffer.height};
     GdiFlush();
     ForEachBand(layout, region, [&](int top, int bottom, const FrameSpan* spans, int count) {
         for (int y = top; y < bottom; ++y) {
@@ -143,23 +157,53 @@ void KeepTurnSnapshots(HWND window)
 {
     Snapshot(window, leftPage, oldLeftPage);
     Snapshot(window, rightPage, oldRightPage);
+    ForgetPresentedFrame();
 }
 
-void UseFrameCalls(FrameCalls calls) { frameCalls = calls; }
+void ForgetPresentedFrame() { presented.valid = false; }
+
+void UseFrameCalls(FrameCalls calls)
+{
+    frameCalls = calls;
+    ForgetPresentedFrame();
+}
 
 FrameCounts CountedFrames() { return counts; }
 
 void PresentSpread(float turnProgress, int turnForward, RECT client, HDC dc)
 {
-    if (!backBuffer.bits) return;
+    if (!backBuffer.bits) {
+        ForgetPresentedFrame();
+        return;
+    }
     const FrameLayout layout = CurrentLayout(turnProgress, turnForward);
     const ColumnRuns* squeezes[3] = {};
     if (frameCalls == FrameCalls::Own && OwnCopiesCanMake(layout, squeezes)) {
-        ComposeWithOwnCopies(layout, squeezes);
+        const FrameArea whole{0, 0, backBuffer.width, backBuffer.height};
+        const FrameArea region =
+            BackBufferHoldsPresented() ? ChangedArea(presented.layout, layout, backBuffer.width, backBuffer.height) : whole;
+        ComposeWithOwnCopies(layout, squeezes, region);
         ++counts.ownFrames;
     } else {
         ComposeWithPlatformCalls(turnProgress, turnForward);
         ++counts.platformFrames;
     }
+    presented = {true, layout, turnForward, backBuffer.bits, backBuffer.width, backBuffer.height};
     StretchBlt(dc, 0, 0, client.right, client.bottom, backBuffer.dc, 0, 0, backBuffer.width, backBuffer.height, SRCCOPY);
+}
+
+void InvalidateNextFrame(HWND window, float nextProgress)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    if (frameCalls == FrameCalls::Own && BackBufferHoldsPresented() && client.right == backBuffer.width &&
+        client.bottom == backBuffer.height) {
+        const FrameArea changed = ChangedArea(presented.layout, CurrentLayout(nextProgress, presented.forward),
+                                              backBuffer.width, backBuffer.height);
+        if (changed.Empty()) return;
+        const RECT rect{changed.left, changed.top, changed.right, changed.bottom};
+        InvalidateRect(window, &rect, FALSE);
+        return;
+    }
+    InvalidateRect(window, nullptr, FALSE);
 }
