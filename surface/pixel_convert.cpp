@@ -29,12 +29,12 @@ void NarrowRow(const uint32_t* in, uint16_t* out, int count)
 
 void WidenRow(const uint16_t* in, uint32_t* out, int count)
 {
-    const __m128i zero = _mm_setzero_si128();
     int i = 0;
     for (; i + 8 <= count; i += 8) {
-        const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), WidenFour(_mm_unpacklo_epi16(values, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), WidenFour(_mm_unpackhi_epi16(values, zero)));
+        __m128i low, high;
+        WidenEight(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), low, high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), high);
     }
     for (; i < count; ++i) out[i] = WidenPixel(in[i]);
 }

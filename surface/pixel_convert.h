@@ -23,13 +23,14 @@ inline uint32_t WidenPixel(uint16_t v)
 void NarrowRow(const uint32_t* in, uint16_t* out, int count);
 void WidenRow(const uint16_t* in, uint32_t* out, int count);
 
-// Four X1R5G5B5 values, one in each 32-bit lane, widened to 32-bit pixels: every channel's five
-// bits go to the top of its byte and their top three again below them.
-inline __m128i WidenFour(__m128i v)
+// Eight X1R5G5B5 values, one in each 16-bit lane, widened to eight 32-bit pixels in low (the first
+// four) and high: (v << 3) | (v >> 2) of a five-bit v is (v * 33) >> 2.
+inline void WidenEight(__m128i v, __m128i& low, __m128i& high)
 {
-    auto bits = [&](int mask) { return _mm_and_si128(v, _mm_set1_epi32(mask)); };
-    const __m128i blue = _mm_or_si128(_mm_slli_epi32(bits(0x1F), 3), _mm_srli_epi32(bits(0x1C), 2));
-    const __m128i green = _mm_or_si128(_mm_slli_epi32(bits(0x3E0), 6), _mm_slli_epi32(bits(0x380), 1));
-    const __m128i red = _mm_or_si128(_mm_slli_epi32(bits(0x7C00), 9), _mm_slli_epi32(bits(0x7000), 4));
-    return _mm_or_si128(_mm_or_si128(blue, green), red);
+    const __m128i five = _mm_set1_epi16(0x1F), times33 = _mm_set1_epi16(33);
+    auto channel = [&](__m128i bits) { return _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(bits, five), times33), 2); };
+    const __m128i blue = channel(v), green = channel(_mm_srli_epi16(v, 5)), red = channel(_mm_srli_epi16(v, 10));
+    const __m128i blueGreen = _mm_or_si128(blue, _mm_slli_epi16(green, 8));
+    low = _mm_unpacklo_epi16(blueGreen, red);
+    high = _mm_unpackhi_epi16(blueGreen, red);
 }

@@ -15,6 +15,15 @@ struct ColumnRuns {
     // first[d], the second at second[d] = last[d] - 2^level + 1.
     int level = 0;
     std::vector<int32_t> second;
+    // For shuffles: destination pixels come `perChunk` at a time (0: never) from a window of 16
+    // bytes of the levelled row at column base and the 16 bytes after it; each mask picks the
+    // first or the second run's samples from one of the two (0x80 picks nothing).
+    struct Chunk {
+        int32_t base;
+        uint8_t firstLow[16], firstHigh[16], secondLow[16], secondHigh[16];
+    };
+    int perChunk16 = 0, perChunk32 = 0;
+    std::vector<Chunk> chunks16, chunks32;
 };
 
 // The row whose squeeze tells the runs: source pixel s has every bit set but bit s % 32.

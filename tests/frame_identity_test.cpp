@@ -16,6 +16,7 @@
 #include "reader/reader.h"
 #include "surface/pixel_convert.h"
 #include "surface/squeeze.h"
+#include "surface/vector_path.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/frame_layout.h"
@@ -107,12 +108,13 @@ TEST(LearnedSqueeze, RunsAreReadOnlyFromAConsistentSqueeze)
     EXPECT_EQ(out[1], squeezed[3]);
 }
 
-TEST(LearnedSqueeze, RowsAreTheAndOfEveryRunAtBothDepths)
+TEST(LearnedSqueeze, RowsAreTheAndOfEveryRunAtBothDepthsOnBothPaths)
 {
     std::mt19937 random(17);
-    for (int trial = 0; trial < 200; ++trial) {
+    for (int trial = 0; trial < 400; ++trial) {
         // Runs of one length or the next, as a squeeze gives them, of every size up to 20.
-        const int shortest = 1 + static_cast<int>(random() % 20), to = 1 + static_cast<int>(random() % 40);
+        const int shortest = 1 + static_cast<int>(random() % (trial % 2 ? 3 : 20));
+        const int to = 1 + static_cast<int>(random() % 120);
         std::vector<int> lengths(to);
         for (int& length : lengths) length = shortest + static_cast<int>(random() % 2);
         const std::vector<uint32_t> squeezed = SqueezedMarkers(lengths);
@@ -125,18 +127,24 @@ TEST(LearnedSqueeze, RowsAreTheAndOfEveryRunAtBothDepths)
         for (uint32_t& p : wide) p = random() | random();
         for (uint16_t& v : narrow) v = static_cast<uint16_t>(random() | random());
         const int begin = static_cast<int>(random() % to), end = begin + 1 + static_cast<int>(random() % (to - begin));
-        for (int depth : {32, 16}) {
-            for (int d = begin, s = runs.first[begin]; d < end; ++d) {
-                uint32_t value = ~0u;
-                for (int k = 0; k < lengths[d]; ++k, ++s) value &= depth == 32 ? wide[s] : narrow[s];
-                expected[d - begin] = depth == 32 ? value : WidenPixel(static_cast<uint16_t>(value));
+        for (VectorPath path : {VectorPath::Widest, VectorPath::Sse2Only}) {
+            UseVectorPath(path);
+            for (int depth : {32, 16}) {
+                for (int d = begin, s = runs.first[begin]; d < end; ++d) {
+                    uint32_t value = ~0u;
+                    for (int k = 0; k < lengths[d]; ++k, ++s) value &= depth == 32 ? wide[s] : narrow[s];
+                    expected[d - begin] = depth == 32 ? value : WidenPixel(static_cast<uint16_t>(value));
+                }
+                if (depth == 32) SqueezeRow(wide.data(), runs, begin, end, out.data());
+                else SqueezeRowWidened(narrow.data(), runs, begin, end, out.data());
+                for (int d = 0; d < end - begin; ++d)
+                    ASSERT_EQ(out[d], expected[d]) << "trial " << trial << ", " << depth << " bits, column " << begin + d
+                                                   << (path == VectorPath::Widest ? "" : ", SSE2 only");
             }
-            if (depth == 32) SqueezeRow(wide.data(), runs, begin, end, out.data());
-            else SqueezeRowWidened(narrow.data(), runs, begin, end, out.data());
-            for (int d = 0; d < end - begin; ++d)
-                ASSERT_EQ(out[d], expected[d]) << "trial " << trial << ", " << depth << " bits, column " << begin + d;
         }
+        UseVectorPath(VectorPath::Widest);
     }
+    EXPECT_TRUE(UseSsse3()) << "this processor has the shuffles, so both paths were compared";
 }
 
 // The layer that shows at a pixel, worked out the slow way: the last one covering it, or -1.
@@ -432,6 +440,7 @@ struct FrameCase {
     const char* name;
     bool pictures;
     int width, height, twoPage;
+    VectorPath path = VectorPath::Widest;
 };
 
 class Frames : public ::testing::TestWithParam<FrameCase> {
@@ -446,6 +455,7 @@ protected:
     void TearDown() override
     {
         UseFrameCalls(FrameCalls::Own);
+        UseVectorPath(VectorPath::Widest);
         SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
     }
     HWND window = nullptr;
@@ -459,6 +469,7 @@ TEST_P(Frames, OwnCopiesMakeTheFramesOfThePlatformsCalls)
     UseFrameCalls(FrameCalls::PlatformOnly);
     const std::vector<Frame> expected = ReadThrough(window, document, c.width, c.height, c.twoPage);
     UseFrameCalls(FrameCalls::Own);
+    UseVectorPath(c.path);
     const FrameCounts before = CountedFrames();
     const std::vector<Frame> seen = ReadThrough(window, document, c.width, c.height, c.twoPage);
     const FrameCounts after = CountedFrames();
@@ -492,6 +503,8 @@ const FrameCase kFrameCases[] = {
     {"pictures_801x603_two", true, 801, 603, 1},
     {"pictures_801x603_single", true, 801, 603, 0},
     {"pictures_1222x917_two", true, 1222, 917, 1},
+    {"text_1000x700_two_sse2", false, 1000, 700, 1, VectorPath::Sse2Only},
+    {"pictures_801x603_single_sse2", true, 801, 603, 0, VectorPath::Sse2Only},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFrame, Frames, ::testing::ValuesIn(kFrameCases),
