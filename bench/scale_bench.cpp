@@ -14,6 +14,7 @@
 #include "bench/reference_scaler.h"
 #include "bench/timing.h"
 #include "surface/scale_bilinear.h"
+#include "surface/vector_path.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ double ColdMs(const std::function<void()>& work)
 
 // Times memcpy, the scaler and the reference in interleaved rounds, each run with cold caches, and
 // prints the medians of the times and of each round's ratios.
-void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool grey, int rounds)
+void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool grey, int rounds, VectorPath path)
 {
+    UseVectorPath(path);
+    const char* pathName = path == VectorPath::Sse2Only ? "SSE2" : UseAvx2() ? "AVX2" : "SSE2";
     Buffer src(sw, sh), dst(dw, dh), reference(dw, dh);
     std::mt19937 random(1);
     for (uint32_t& p : src.pixels) p = random();
@@ -72,8 +75,8 @@ void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool
         speedUp.push_back(referenceMs.back() / scaleMs.back());
     }
     const bool same = dst.pixels == reference.pixels;
-    std::printf("| %-22s | %-6s | %9.2f | %9.2f | %9.2f | %7.2fx | %7.2fx (%.2f-%.2f) | %-9s |\n", name,
-                grey ? "grey" : "colour", Median(scaleMs), Median(referenceMs), Median(memcpyMs), Median(perMemcpy),
+    std::printf("| %-22s | %-6s | %-4s | %9.2f | %9.2f | %9.2f | %7.2fx | %7.2fx (%.2f-%.2f) | %-9s |\n", name,
+                grey ? "grey" : "colour", pathName, Median(scaleMs), Median(referenceMs), Median(memcpyMs), Median(perMemcpy),
                 Median(speedUp), *std::min_element(speedUp.begin(), speedUp.end()),
                 *std::max_element(speedUp.begin(), speedUp.end()), same ? "identical" : "DIFFERENT");
 }
@@ -82,13 +85,16 @@ void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool
 
 int main()
 {
-    std::printf("| case                   | rule   | scale ms  | ref ms    | memcpy ms | /memcpy  | ref/scale (range) | pixels    |\n");
-    std::printf("|------------------------|--------|-----------|-----------|-----------|----------|-------------------|-----------|\n");
+    std::printf("| case                   | rule   | path | scale ms  | ref ms    | memcpy ms | /memcpy  | ref/scale (range) | pixels    |\n");
+    std::printf("|------------------------|--------|------|-----------|-----------|-----------|----------|-------------------|-----------|\n");
     for (bool grey : {false, true}) {
-        Row("3000x4500 -> 720x1080", 3000, 4500, 720, 1080, true, grey, 9);
-        Row("500x700 -> 960x1080", 500, 700, 960, 1080, false, grey, 9);
+        for (VectorPath path : {VectorPath::Widest, VectorPath::Sse2Only}) {
+            Row("3000x4500 -> 720x1080", 3000, 4500, 720, 1080, true, grey, 9, path);
+            Row("500x700 -> 960x1080", 500, 700, 960, 1080, false, grey, 9, path);
+        }
     }
     std::printf("medians of 9 interleaved rounds; memcpy copies the source (3000x4500) or the destination (500x700); caches "
-                "are emptied before every run. Goals: grey downscale ref/scale >= 4x; colour 500x700 /memcpy <= 2x.\n");
+                "are emptied before every run; the path is the widest the processor has (AVX2 where it has it) or SSE2 alone. Goals: "
+                "grey downscale ref/scale >= 4x; colour 500x700 /memcpy <= 2x.\n");
     return 0;
 }

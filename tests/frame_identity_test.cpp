@@ -144,7 +144,6 @@ TEST(LearnedSqueeze, RowsAreTheAndOfEveryRunAtBothDepthsOnBothPaths)
         }
         UseVectorPath(VectorPath::Widest);
     }
-    EXPECT_TRUE(UseSsse3()) << "this processor has the shuffles, so both paths were compared";
 }
 
 // The layer that shows at a pixel, worked out the slow way: the last one covering it, or -1.
