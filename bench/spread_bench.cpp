@@ -246,25 +246,31 @@ int wmain(int argc, wchar_t** argv)
         PumpBenchMessages();
         if (!counted) continue;
 
-        // The parts of a turn, and what the platform's own calls cost for the same pixels.
-        soundMs.push_back(TimeMs(StartTurnEffect));
-        theReader.turnProgress = 1.0f;
-        theReader.animating = false;
+        // The parts of a turn, and what the platform's own calls cost for the same pixels, each at
+        // the timer's pace. The sound comes last: its thread keeps running for a while.
+        pace.IdleUntilNextTick();
         snapshotMs.push_back(TimeMs([&] { KeepTurnSnapshots(window); }));
+        pace.IdleUntilNextTick();
         composeMs.push_back(TimeMs([&] {
             static_cast<CViewerText*>(theReader.viewer)->needsRender = 1;
             PaintWhole(window);
         }));
-        PumpBenchMessages();
+        pace.IdleUntilNextTick();
         presentMs.push_back(TimeMs([&] { PaintWhole(window); }));
-        PumpBenchMessages();
+        pace.IdleUntilNextTick();
         toSnapshotMs.push_back(TimeMs([&] { BitBlt(narrow.dc, 0, 0, half, kHeight, wide.dc, 0, 0, SRCCOPY); }));
+        pace.IdleUntilNextTick();
         fromSnapshotMs.push_back(TimeMs([&] {
             StretchBlt(backBuffer.dc, 0, 0, half, kHeight, narrow.dc, 0, 0, half, kHeight, SRCCOPY);
         }));
+        pace.IdleUntilNextTick();
         toWindowMs.push_back(TimeMs([&] {
             StretchBlt(windowDc, 0, 0, kWidth, kHeight, backBuffer.dc, 0, 0, kWidth, kHeight, SRCCOPY);
         }));
+        pace.IdleUntilNextTick();
+        soundMs.push_back(TimeMs(StartTurnEffect));
+        theReader.turnProgress = 1.0f;
+        theReader.animating = false;
         PaintWhole(window);
         PumpBenchMessages();
     }
