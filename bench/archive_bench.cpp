@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -80,16 +81,25 @@ int main()
     std::vector<unsigned char> out(kPageSize);
     Unzipper archive;
     if (!archive.Open(Wide(pagesPath).c_str())) return 1;
-    bool allRead = true;
-    const double readMs = MedianMs(5, [&] {
+    bool allRead = true, allInflated = true;
+    auto readAll = [&] {
         for (int i = 0; i < kPages; ++i)
             allRead &= archive.ReadEntry(("page" + std::to_string(i) + ".bmp").c_str(), out.data(),
                                          static_cast<uint32_t>(out.size()), true);
-    });
-    bool allInflated = true;
-    const double inflateMs = MedianMs(5, [&] {
+    };
+    auto inflateAll = [&] {
         for (int i = 0; i < kPages; ++i) allInflated &= RawInflate(streams[i], out);
-    });
+    };
+    readAll();
+    inflateAll();
+    // Interleaved rounds, so that the ratio compares the two within the same seconds.
+    std::vector<double> readTimes, inflateTimes, shares;
+    for (int round = 0; round < 7; ++round) {
+        readTimes.push_back(TimeMs(readAll));
+        inflateTimes.push_back(TimeMs(inflateAll));
+        shares.push_back(100.0 * inflateTimes.back() / readTimes.back());
+    }
+    const double readMs = Median(readTimes), inflateMs = Median(inflateTimes);
     archive.Close();
 
     int listed = 0;
@@ -109,7 +119,9 @@ int main()
     std::printf("| case | ms | MB/s or share |\n|---|---|---|\n");
     std::printf("| ReadEntry of %d deflated entries, %.0f MB | %.1f | %.0f MB/s |\n", kPages, mb, readMs, mb / readMs * 1e3);
     std::printf("| plain inflate of the same streams | %.1f | %.0f MB/s |\n", inflateMs, mb / inflateMs * 1e3);
-    std::printf("| ReadEntry speed against inflate | | %.0f %% (goal 90 %%) |\n", 100.0 * inflateMs / readMs);
+    std::printf("| ReadEntry speed against inflate, median of %zu interleaved rounds | | %.0f %% (%.0f-%.0f %%; goal 90 %%) |\n",
+                shares.size(), Median(shares), *std::min_element(shares.begin(), shares.end()),
+                *std::max_element(shares.begin(), shares.end()));
     std::printf("| open and list 10,000 entries | %.1f | goal 50 ms |\n", listMs);
     return 0;
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdio>
+
 #include "app/main_window.h"
+#include "reader/navigation.h"
 #include "reader/startup.h"
 #include "reader/system_dlls.h"
 
-// Handles every message waiting for this thread.
+// Handles every message waiting for this thread. Wine also shows the window's new pixels on the
+// X server here, when the thread finds its queue empty.
 inline void PumpBenchMessages()
 {
     MSG message;
@@ -23,7 +27,9 @@ inline LRESULT CALLBACK LargeWindowProc(HWND window, UINT message, WPARAM wParam
     return MainWindowProc(window, message, wParam, lParam);
 }
 
-// The real main window with a client area of width x height and the reader started in it.
+// The real main window with a client area of width x height and the reader started in it; null
+// when the screen cannot show all of it, for the parts off the screen would cost nothing to draw.
+// The animation timer is stopped: the benchmarks run the ticks themselves.
 inline HWND StartBenchWindow(int width, int height)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -40,5 +46,18 @@ inline HWND StartBenchWindow(int width, int height)
     StartGdiplus();
     ReaderStartUp();
     PumpBenchMessages();
+    KillTimer(window, kAnimationTimerId);
+
+    RECT client{}, placed{};
+    GetClientRect(window, &client);
+    GetWindowRect(window, &placed);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (client.right != width || client.bottom != height || placed.left < 0 || placed.top < 0 ||
+        placed.right > screenWidth || placed.bottom > screenHeight) {
+        std::fprintf(stderr, "the %dx%d screen does not show the whole %dx%d window (client %ldx%ld); run tools/bench\n",
+                     screenWidth, screenHeight, width, height, client.right, client.bottom);
+        DestroyWindow(window);
+        return nullptr;
+    }
     return window;
 }

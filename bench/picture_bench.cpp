@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -108,32 +109,43 @@ int main()
     CDIB screen;
     screen.Create(window, kClientWidth, kClientHeight, 32);
 
-    const double renderMs = MedianMs(5, [&] {
+    auto render = [&] {
         viewer.needsRender = 1;
         viewer.Draw(client, screen.dc);
-    });
-
+    };
     std::vector<unsigned char> bytes[2] = {ReadFileBytes(folder + names[0]), ReadFileBytes(folder + names[1])};
     HGLOBAL blocks[2] = {GlobalCopy(bytes[0]), GlobalCopy(bytes[1])};
     CDIB decoded;
     decoded.Create(window, kPictureWidth, kPictureHeight, 32);
-    const double decodeMs = MedianMs(5, [&] {
+    auto decode = [&] {
         for (int i = 0; i < 2; ++i) PlatformDecode(blocks[i], static_cast<DWORD>(bytes[i].size()), decoded);
-    });
+    };
+    // Each picture gets a surface of its own, so the first touch of its memory is part of decoding.
+    auto freshDecode = [&] {
+        for (int i = 0; i < 2; ++i) {
+            CDIB fresh;
+            fresh.Create(window, kPictureWidth, kPictureHeight, 32);
+            PlatformDecode(blocks[i], static_cast<DWORD>(bytes[i].size()), fresh);
+        }
+    };
+    render();
+    decode();
+    // Interleaved rounds: each share compares a render with the decoding done right after it.
+    std::vector<double> renderTimes, decodeTimes, freshTimes, shares, freshShares;
+    for (int round = 0; round < 5; ++round) {
+        renderTimes.push_back(TimeMs(render));
+        decodeTimes.push_back(TimeMs(decode));
+        freshTimes.push_back(TimeMs(freshDecode));
+        shares.push_back(100.0 * (renderTimes.back() - decodeTimes.back()) / decodeTimes.back());
+        freshShares.push_back(100.0 * (renderTimes.back() - freshTimes.back()) / freshTimes.back());
+    }
+    const double renderMs = Median(renderTimes), decodeMs = Median(decodeTimes), freshDecodeMs = Median(freshTimes);
 
     // The parts of our share, for the reader of the table.
     const double createMs = MedianMs(5, [&] {
         for (int i = 0; i < 2; ++i) {
             CDIB fresh;
             fresh.Create(window, kPictureWidth, kPictureHeight, 32);
-        }
-    });
-    // Each picture gets a surface of its own, so the first touch of its memory is part of decoding.
-    const double freshDecodeMs = MedianMs(5, [&] {
-        for (int i = 0; i < 2; ++i) {
-            CDIB fresh;
-            fresh.Create(window, kPictureWidth, kPictureHeight, 32);
-            PlatformDecode(blocks[i], static_cast<DWORD>(bytes[i].size()), fresh);
         }
     });
     const PictureFit fit = FitIntoHalf(kPictureWidth, kPictureHeight, kClientWidth, kClientHeight);
@@ -143,7 +155,6 @@ int main()
         for (int i = 0; i < 2; ++i) ScaleBilinear(decoded.Block(), page.Block(), false);
     });
 
-    const double share = 100.0 * (renderMs - decodeMs) / decodeMs;
     std::printf("| case (two %d x %d JPEGs, %d x %d window) | ms |\n|---|---|\n", kPictureWidth, kPictureHeight, kClientWidth,
                 kClientHeight);
     std::printf("| render step: read, decode, fit, scale, compose, present | %.1f |\n", renderMs);
@@ -151,8 +162,10 @@ int main()
     std::printf("| of which ours: two fresh %d x %d surfaces | %.1f |\n", kPictureWidth, kPictureHeight, createMs);
     std::printf("| of which ours: two bilinear scales to %d x %d | %.1f |\n", page.width, page.height, scaleMs);
     std::printf("| platform decode into fresh surfaces (their first touch included) | %.1f |\n", freshDecodeMs);
-    std::printf("our share on top of decoding: %.1f %% (goal: at most 20 %%); on top of decoding into fresh surfaces: %.1f %%\n",
-                share, 100.0 * (renderMs - freshDecodeMs) / freshDecodeMs);
+    std::printf("our share on top of decoding, median of %zu interleaved rounds: %.1f %% (%.1f-%.1f %%; goal: at most 20 %%); "
+                "on top of decoding into fresh surfaces: %.1f %%\n",
+                shares.size(), Median(shares), *std::min_element(shares.begin(), shares.end()),
+                *std::max_element(shares.begin(), shares.end()), Median(freshShares));
 
     for (HGLOBAL block : blocks) GlobalFree(block);
     for (const std::wstring& name : names) DeleteFileW((folder + name).c_str());

@@ -1,6 +1,6 @@
 // Measures the scaler on the two sizes that matter (a big picture into a half window, a page into
 // a half of a full-HD window) against memcpy of the same bytes and the plain scalar reference.
-// Every timed run starts with cold caches: a 4 MB destination and its copy fit in the last-level
+// The three are timed in interleaved rounds. Every timed run starts with cold caches: a 4 MB destination and its copy fit in the last-level
 // cache, and a memcpy that never leaves the cache is no measure of the memory traffic of a render.
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include "bench/reference_scaler.h"
 #include "bench/timing.h"
 #include "surface/scale_bilinear.h"
+#include "surface/vector_path.h"
 
 namespace {
 
@@ -43,37 +44,57 @@ void EvictCaches()
     sink = sum;
 }
 
-// The median wall time of runs calls of work in milliseconds, each after the caches were emptied;
-// one untimed call first touches the pages.
-double ColdMedianMs(int runs, const std::function<void()>& work) { return MedianMs(runs, work, EvictCaches); }
-
-void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool grey, int runs)
+double ColdMs(const std::function<void()>& work)
 {
+    EvictCaches();
+    return TimeMs(work);
+}
+
+// Times memcpy, the scaler and the reference in interleaved rounds, each run with cold caches, and
+// prints the medians of the times and of each round's ratios.
+void Row(const char* name, int sw, int sh, int dw, int dh, bool copySource, bool grey, int rounds, VectorPath path)
+{
+    UseVectorPath(path);
+    const char* pathName = path == VectorPath::Sse2Only ? "SSE2" : UseAvx2() ? "AVX2" : "SSE2";
     Buffer src(sw, sh), dst(dw, dh), reference(dw, dh);
     std::mt19937 random(1);
     for (uint32_t& p : src.pixels) p = random();
     std::vector<uint8_t> copy(copySource ? src.Bytes() : dst.Bytes());
     const uint8_t* copyFrom = copySource ? reinterpret_cast<uint8_t*>(src.pixels.data())
                                          : reinterpret_cast<uint8_t*>(dst.pixels.data());
-
-    const double memcpyMs = ColdMedianMs(runs, [&] { std::memcpy(copy.data(), copyFrom, copy.size()); });
-    const double scaleMs = ColdMedianMs(runs, [&] { ScaleBilinear(src.Block(), dst.Block(), grey); });
-    const double referenceMs = ColdMedianMs(runs, [&] { ReferenceScaleBilinear(src.Block(), reference.Block(), grey); });
+    // One untimed run of each first touches the pages.
+    std::memcpy(copy.data(), copyFrom, copy.size());
+    ScaleBilinear(src.Block(), dst.Block(), grey);
+    ReferenceScaleBilinear(src.Block(), reference.Block(), grey);
+    std::vector<double> memcpyMs, scaleMs, referenceMs, perMemcpy, speedUp;
+    for (int round = 0; round < rounds; ++round) {
+        memcpyMs.push_back(ColdMs([&] { std::memcpy(copy.data(), copyFrom, copy.size()); }));
+        scaleMs.push_back(ColdMs([&] { ScaleBilinear(src.Block(), dst.Block(), grey); }));
+        referenceMs.push_back(ColdMs([&] { ReferenceScaleBilinear(src.Block(), reference.Block(), grey); }));
+        perMemcpy.push_back(scaleMs.back() / memcpyMs.back());
+        speedUp.push_back(referenceMs.back() / scaleMs.back());
+    }
     const bool same = dst.pixels == reference.pixels;
-    std::printf("| %-22s | %-6s | %9.2f | %9.2f | %9.2f | %7.2fx | %7.2fx | %-9s |\n", name, grey ? "grey" : "colour",
-                scaleMs, referenceMs, memcpyMs, scaleMs / memcpyMs, referenceMs / scaleMs, same ? "identical" : "DIFFERENT");
+    std::printf("| %-22s | %-6s | %-4s | %9.2f | %9.2f | %9.2f | %7.2fx | %7.2fx (%.2f-%.2f) | %-9s |\n", name,
+                grey ? "grey" : "colour", pathName, Median(scaleMs), Median(referenceMs), Median(memcpyMs), Median(perMemcpy),
+                Median(speedUp), *std::min_element(speedUp.begin(), speedUp.end()),
+                *std::max_element(speedUp.begin(), speedUp.end()), same ? "identical" : "DIFFERENT");
 }
 
 }  // namespace
 
 int main()
 {
-    std::printf("| case                   | rule   | scale ms  | ref ms    | memcpy ms | /memcpy  | ref/scale| pixels    |\n");
-    std::printf("|------------------------|--------|-----------|-----------|-----------|----------|----------|-----------|\n");
+    std::printf("| case                   | rule   | path | scale ms  | ref ms    | memcpy ms | /memcpy  | ref/scale (range) | pixels    |\n");
+    std::printf("|------------------------|--------|------|-----------|-----------|-----------|----------|-------------------|-----------|\n");
     for (bool grey : {false, true}) {
-        Row("3000x4500 -> 720x1080", 3000, 4500, 720, 1080, true, grey, 9);
-        Row("500x700 -> 960x1080", 500, 700, 960, 1080, false, grey, 9);
+        for (VectorPath path : {VectorPath::Widest, VectorPath::Sse2Only}) {
+            Row("3000x4500 -> 720x1080", 3000, 4500, 720, 1080, true, grey, 9, path);
+            Row("500x700 -> 960x1080", 500, 700, 960, 1080, false, grey, 9, path);
+        }
     }
-    std::printf("memcpy copies the source (3000x4500) or the destination (500x700); caches are emptied before every run.\n");
+    std::printf("medians of 9 interleaved rounds; memcpy copies the source (3000x4500) or the destination (500x700); caches "
+                "are emptied before every run; the path is the widest the processor has (AVX2 where it has it) or SSE2 alone. Goals: "
+                "grey downscale ref/scale >= 4x; colour 500x700 /memcpy <= 2x.\n");
     return 0;
 }

@@ -1,10 +1,10 @@
-// Measures the text layout on a generated 10 MB book against a loop that only sums the cached
-// widths of the same text.
+// Measures the text layout on the generated 10 MB book against a loop that only sums the cached
+// widths of the same text, in interleaved rounds.
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,19 @@
 #include "bench/timing.h"
 #include "reader/reader.h"
 #include "viewer/text/viewer_text.h"
+
+namespace {
+
+// The fairest loop that reads every width once: a 32-bit sum kept in a register, so that each code
+// unit costs a load of the unit, a load of its width and an add (tools/bench shows the loop's code).
+__attribute__((noinline)) uint32_t SumOfWidths(const wchar_t* text, size_t count, const unsigned char* widths)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < count; ++i) sum += widths[static_cast<uint16_t>(text[i])];
+    return sum;
+}
+
+}  // namespace
 
 int main()
 {
@@ -22,19 +35,26 @@ int main()
     pageHeight = 1080;
 
     CViewerText viewer(&theReader);
-    const double layoutMs = MedianMs(5, [&] {
-        theReader.newDocument = 1;
-        viewer.Layout();
-    });
-    long long sum = 0;
-    const double sumMs = MedianMs(5, [&] {
-        for (wchar_t c : theReader.text) sum += theReader.charWidths[c];
-    });
-    const double units = static_cast<double>(theReader.text.size());
-    std::printf("| case | ms | M code units/s |\n|---|---|---|\n");
-    std::printf("| layout of %.1f M code units (%zu lines) | %.1f | %.0f |\n", units / 1e6, viewer.lines.size(), layoutMs,
-                units / layoutMs / 1e3);
-    std::printf("| sum of cached widths | %.1f | %.0f |\n", sumMs, units / sumMs / 1e3);
-    std::printf("layout speed is %.0f %% of the width-sum loop (checksum %lld)\n", 100.0 * sumMs / layoutMs, sum);
+    const std::wstring& text = theReader.text;
+    volatile uint32_t sink = 0;
+    std::vector<double> layoutMs, sumMs, shares;
+    for (int round = 0; round < 9; ++round) {
+        layoutMs.push_back(TimeMs([&] {
+            theReader.newDocument = 1;
+            viewer.Layout();
+        }));
+        sumMs.push_back(TimeMs([&] { sink = SumOfWidths(text.data(), text.size(), theReader.charWidths.data()); }));
+        shares.push_back(100.0 * sumMs.back() / layoutMs.back());
+    }
+    const double units = static_cast<double>(text.size());
+    const double layout = Median(layoutMs), sum = Median(sumMs);
+    std::printf("| case (%.1f M code units, %d distinct syllables) | ms | M code units/s | goal |\n|---|---|---|---|\n",
+                units / 1e6, DistinctSyllables(text));
+    std::printf("| layout (%zu lines) | %.1f | %.0f | |\n", viewer.lines.size(), layout, units / layout / 1e3);
+    std::printf("| 32-bit sum of cached widths | %.1f | %.0f | |\n", sum, units / sum / 1e3);
+    std::printf("| layout speed against the width-sum loop, median of %zu rounds | %.0f %% (%.0f-%.0f %%) | | >= 60 %% |\n",
+                shares.size(), Median(shares), *std::min_element(shares.begin(), shares.end()),
+                *std::max_element(shares.begin(), shares.end()));
+    std::printf("checksum %u\n", static_cast<unsigned>(sink));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "reader/reader.h"
 #include "reader/system_dlls.h"
 #include "res/resource.h"
+#include "viewer/spread.h"
 #include "viewer/viewer.h"
 
 void StartTurnEffect()
@@ -39,7 +40,9 @@ float NextTurnProgress(float progress)
 
 void AnimationTick()
 {
-    if (theReader.animating) InvalidateRect(theReader.window, nullptr, FALSE);
-    theReader.turnProgress = NextTurnProgress(theReader.turnProgress);
+    const float next = NextTurnProgress(theReader.turnProgress);
+    // Only what the next frame changes is repainted; the rest of the window shows it already.
+    if (theReader.animating) InvalidateNextFrame(theReader.window, next);
+    theReader.turnProgress = next;
     if (theReader.turnProgress >= 1.0f) theReader.animating = false;
 }

@@ -3,6 +3,7 @@
 #include "reader/create_viewer.h"
 #include "reader/reader.h"
 #include "surface/scale_bilinear.h"
+#include "viewer/spread.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -29,7 +30,11 @@ void Paint(HDC dc)
 
     RECT client{};
     GetClientRect(r.window, &client);
+    const uint8_t* heldBits = backBuffer.bits;
     backBuffer.Create(r.window, client.right, client.bottom, 32);
-    if (backBuffer.bits) backBuffer.Clear(0);
+    if (backBuffer.bits != heldBits) ForgetPresentedFrame();
+    // The viewer's present makes every pixel of the back buffer that differs from the frame it
+    // holds, black included; without a viewer it is only cleared.
     if (r.viewer) r.viewer->Draw(client, dc);
+    else if (backBuffer.bits) backBuffer.Clear(0);
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "surface/blend_weight.h"
+#include "surface/scale_avx2.h"
+#include "surface/vector_path.h"
 
 // The positions are a serial float accumulation, so they are worked out once per call into
 // tables; after that every pixel is independent. Each destination pixel blends two horizontally
@@ -157,7 +159,7 @@ void BlendAcross(const uint8_t* row, const Columns& columns, uint16_t* out, cons
     const int32_t* offset = columns.offset;
     const uint16_t* weight = columns.weight[0];
     const int count = columns.blended;
-    int k = 0;
+    int k = UseAvx2() ? BlendAcrossAvx2(row, offset, weight, count, out, ahead) : 0;
     for (; k + 4 <= count; k += 4) {
         Prefetch(ahead, offset[k]);
         const __m128i low = BlendTwoColumns(row, offset + k, weight + 4 * k);
@@ -193,7 +195,7 @@ void BlendAcrossGrey(const uint8_t* row, const Columns& columns, uint16_t* out, 
 {
     const int32_t* offset = columns.offset;
     const int count = columns.blended;
-    int k = 0;
+    int k = UseAvx2() ? BlendAcrossGreyAvx2(row, offset, columns.greyWeight, count, out, ahead) : 0;
     for (; k + 8 <= count; k += 8) {
         Prefetch(ahead, offset[k]);
         Prefetch(ahead, offset[k + 4]);
@@ -222,13 +224,14 @@ void SpreadSamples(const uint8_t* row, const Columns& columns, uint16_t* out)
 }
 
 // Blends the upper and lower rows into destination pixels for the blended columns, colour rule.
-void BlendDown(const uint16_t* top, const uint16_t* bottom, __m128i w, int count, uint8_t* out)
+void BlendDown(const uint16_t* top, const uint16_t* bottom, uint16_t weight, int count, uint8_t* out)
 {
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
     auto lerpAt = [&](int k) {
         return Lerp<false>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 4 * k)),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 4 * k)), w);
     };
-    int k = 0;
+    int k = UseAvx2() ? BlendDownAvx2(top, bottom, weight, count, out) : 0;
     for (; k + 4 <= count; k += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * k), Finish(lerpAt(k), lerpAt(k + 2)));
     for (; k < count; k += 2) {
@@ -246,7 +249,7 @@ void BlendDown(const uint16_t* top, const uint16_t* bottom, __m128i w, int count
 void BlendDownGrey(const uint16_t* top, const uint16_t* bottom, uint16_t weight, int count, uint8_t* out)
 {
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
-    int k = 0;
+    int k = UseAvx2() ? BlendDownGreyAvx2(top, bottom, weight, count, out) : 0;
     for (; k + 8 <= count; k += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
@@ -311,7 +314,7 @@ void ScaleStrip(const PixelBlock& src, const PixelBlock& dst, float yStep, const
         uint8_t* out = dst.bits + static_cast<intptr_t>(j) * dst.stride + left;
         const uint16_t w = BlendWeight(fy);
         if (grey) BlendDownGrey(top, bottom, w, columns.blended, out);
-        else BlendDown(top, bottom, _mm_set1_epi16(static_cast<short>(w)), columns.blended, out);
+        else BlendDown(top, bottom, w, columns.blended, out);
         BlendEdgeColumns<grey>(columns, sourceRow(iy), hasBelow ? sourceRow(iy + 1) : nullptr, fy, out);
         y = y + yStep;
     }
@@ -330,11 +333,32 @@ void Scale(const PixelBlock& src, const PixelBlock& dst)
     }
 }
 
+// Between blocks of one size both steps are exactly 1, every position is a whole number and every
+// fraction 0: the colour rule gives each pixel's three low bytes and a top byte of 0.
+void CopyLowBytes(const PixelBlock& src, const PixelBlock& dst)
+{
+    const __m128i low = _mm_set1_epi32(0x00FFFFFF);
+    for (int j = 0; j < dst.height; ++j) {
+        const uint8_t* in = src.bits + static_cast<intptr_t>(j) * src.stride;
+        uint8_t* out = dst.bits + static_cast<intptr_t>(j) * dst.stride;
+        int i = 0;
+        for (; i + 4 <= dst.width; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_and_si128(p, low));
+        }
+        for (; i < dst.width; ++i) {
+            const uint32_t value = PixelAt(in, 4 * i) & 0x00FFFFFF;
+            std::memcpy(out + 4 * i, &value, 4);
+        }
+    }
+}
+
 }  // namespace
 
 void ScaleBilinear(const PixelBlock& src, const PixelBlock& dst, bool grey)
 {
     if (dst.width <= 0 || dst.height <= 0) return;
     if (grey) Scale<true>(src, dst);
+    else if (src.width == dst.width && src.height == dst.height) CopyLowBytes(src, dst);
     else Scale<false>(src, dst);
 }

@@ -1,13 +1,32 @@
 #pragma once
 #include <windows.h>
 
+#include "viewer/frame_layout.h"
+
 // Copies the two halves now on screen into the 16-bit snapshots the turn animation folds away.
 void KeepTurnSnapshots(HWND window);
 
 // Places leftPage and rightPage (during a turn also the snapshots, one of them folding) about the
-// centre line of backBuffer, then copies backBuffer onto the window's device context.
+// centre line of backBuffer, then copies backBuffer onto the window's device context. The back
+// buffer keeps the frame between paints, so only what differs from the last frame is made anew.
 void PresentSpread(float turnProgress, int turnForward, RECT client, HDC dc);
 
-// Width of a page folded at this point of a turn: the old page closes over the first half of
-// the turn, the new one opens over the second.
-int FoldedWidth(float turnProgress, int width);
+// The page surfaces or the snapshots hold new pixels: the next frame is made whole.
+void ForgetPresentedFrame();
+
+// Invalidates the part of the window that differs between the frame shown last and the frame at
+// the next progress of the turn; all of it when that is not known.
+void InvalidateNextFrame(HWND window, float nextProgress);
+
+// Which calls make the frames. Own: the program's own copies make every pixel that the platform's
+// rules, checked at start-up, let them make exactly as the platform's calls would, and the
+// platform's calls the rest. PlatformOnly: the platform's calls make every frame whole, as at first.
+enum class FrameCalls { Own, PlatformOnly };
+void UseFrameCalls(FrameCalls calls);
+
+// How the frames and snapshots so far were made.
+struct FrameCounts {
+    unsigned ownFrames = 0, platformFrames = 0;
+    unsigned ownSnapshots = 0, platformSnapshots = 0;
+};
+FrameCounts CountedFrames();

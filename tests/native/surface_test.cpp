@@ -7,6 +7,7 @@
 
 #include "surface/blend_weight.h"
 #include "surface/scale_bilinear.h"
+#include "surface/vector_path.h"
 
 namespace {
 
@@ -129,16 +130,31 @@ struct ScaleSize {
     int sw, sh, dw, dh;
 };
 
+// Scales with each of the vector paths the processor offers (AVX2 where it has it, and SSE2).
+template <typename Check>
+void OnEveryPath(Check check)
+{
+    for (VectorPath path : {VectorPath::Widest, VectorPath::Sse2Only}) {
+        UseVectorPath(path);
+        check(path == VectorPath::Widest ? " (widest vectors)" : " (SSE2)");
+    }
+    UseVectorPath(VectorPath::Widest);
+}
+
 // Random source pixels scaled by the program and by the reference must agree on every pixel,
-// the guard columns beside the destination included.
+// the guard columns beside the destination included, on every vector path.
 void ExpectReferenceResult(const ScaleSize& s, bool grey, int sourceGuard, int destinationGuard, std::mt19937& random)
 {
-    Image src(s.sw, s.sh, sourceGuard), expected(s.dw, s.dh, destinationGuard), actual(s.dw, s.dh, destinationGuard);
+    Image src(s.sw, s.sh, sourceGuard), expected(s.dw, s.dh, destinationGuard);
     for (int y = 0; y < s.sh; ++y)
         for (int x = 0; x < s.sw; ++x) src.At(x, y) = random();
     ReferenceScale(src, expected, grey);
-    ScaleBilinear(src.Block(), actual.Block(), grey);
-    EXPECT_EQ(actual.pixels, expected.pixels) << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour");
+    OnEveryPath([&](const char* path) {
+        Image actual(s.dw, s.dh, destinationGuard);
+        ScaleBilinear(src.Block(), actual.Block(), grey);
+        EXPECT_EQ(actual.pixels, expected.pixels)
+            << s.sw << "x" << s.sh << " to " << s.dw << "x" << s.dh << (grey ? " grey" : " colour") << path;
+    });
 }
 
 }  // namespace
@@ -148,14 +164,15 @@ TEST(ScaleBilinear, MatchesThePlainReferenceAtRandom)
     const ScaleSize sizes[] = {
         {1, 1, 1, 1}, {1, 1, 9, 5}, {7, 5, 1, 1}, {3, 3, 11, 13}, {17, 9, 5, 4}, {500, 680, 333, 457},
         {640, 480, 1023, 767}, {1000, 3, 1, 2}, {2, 1000, 3, 1}, {3000, 2, 7, 2}, {13, 11, 13, 11},
+        {962, 5, 962, 5}, {2, 3, 2, 3},
     };
     std::mt19937 random(20261220);
     for (bool grey : {false, true})
         for (const ScaleSize& s : sizes) ExpectReferenceResult(s, grey, 3, 0, random);
 }
 
-// The vector paths work on pairs and fours of columns, strips of columns and a cache of blended
-// rows; these sizes put every remainder, the edge columns and rows, strip joins and one-pixel
+// The vector paths work on pairs, fours, eights and sixteens of columns, strips of columns and a
+// cache of blended rows; these sizes put every remainder, the edge columns and rows, strip joins and one-pixel
 // blocks under both rules. The destinations have guard columns that must stay untouched.
 TEST(ScaleBilinear, MatchesThePlainReferenceAtTheVectorEdges)
 {
@@ -164,6 +181,7 @@ TEST(ScaleBilinear, MatchesThePlainReferenceAtTheVectorEdges)
         {4, 3, 5, 7}, {4, 3, 6, 7}, {4, 3, 7, 7}, {4, 3, 8, 7}, {4, 3, 9, 7}, {6, 5, 2, 9},
         {7, 7, 7, 7}, {3, 2, 10, 1}, {2, 3, 1, 10}, {10, 6, 3, 2}, {31, 17, 29, 33},
         {600, 4, 2050, 3}, {3, 4, 1025, 5}, {2047, 3, 1023, 2}, {500, 700, 963, 1081},
+        {4, 3, 15, 7}, {4, 3, 16, 7}, {4, 3, 17, 7}, {40, 3, 31, 2}, {40, 3, 33, 2}, {70, 3, 48, 2},
     };
     std::mt19937 random(44);
     for (bool grey : {false, true})
@@ -183,8 +201,10 @@ TEST(ScaleBilinear, MatchesThePlainReferenceOnEveryByteDifference)
     }
     for (bool grey : {false, true}) {
         ReferenceScale(src, expected, grey);
-        ScaleBilinear(src.Block(), actual.Block(), grey);
-        ASSERT_EQ(actual.pixels, expected.pixels) << (grey ? "grey" : "colour");
+        OnEveryPath([&](const char* path) {
+            ScaleBilinear(src.Block(), actual.Block(), grey);
+            ASSERT_EQ(actual.pixels, expected.pixels) << (grey ? "grey" : "colour") << path;
+        });
     }
 }
 

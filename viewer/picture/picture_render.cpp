@@ -77,6 +77,7 @@ void RenderSplit(CViewerPicture& viewer, int i, int clientWidth, int clientHeigh
 void CViewerPicture::RenderPages(RECT client)
 {
     needsRender = 0;
+    ForgetPresentedFrame();
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
     const int i = reader->currentPage;
     std::wstring counter = L" [" + std::to_wstring(i + 1) + L" / " + std::to_wstring(PageCount()) + L"] =>";

@@ -29,6 +29,7 @@ void CViewerText::ComposePages(RECT client)
 {
     if (!needsRender) return;
     needsRender = 0;
+    ForgetPresentedFrame();
     const int clientWidth = client.right - client.left;
     const int clientHeight = client.bottom - client.top;
     int first = LinesPerPage() * reader->currentPage;

@@ -1,0 +1,512 @@
+// The frames made by the program's own copies against the frames the platform's calls make: every
+// frame of forward and backward turns, interrupted turns, an exposure and a resize during a turn,
+// for text and for pictures with empty margins, in both modes and at several window sizes, in the
+// back buffer, in the snapshots and pages, and as read back from the window. Also the pieces the
+// own copies are made of: the conversions, the learned squeeze and the frame's layout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reader/navigation.h"
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "surface/pixel_convert.h"
+#include "surface/squeeze.h"
+#include "surface/vector_path.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_window.h"
+#include "viewer/frame_layout.h"
+#include "viewer/frame_rules.h"
+#include "viewer/spread.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+// --- The pieces --------------------------------------------------------------------------------
+
+TEST(PixelConversion, RowsMatchThePixelRulesAtEveryLengthAndOffset)
+{
+    std::mt19937 random(5);
+    std::vector<uint32_t> wide(64);
+    std::vector<uint16_t> narrow(64), narrowed(64);
+    std::vector<uint32_t> widened(64);
+    for (uint32_t& p : wide) p = random();
+    for (uint16_t& v : narrow) v = static_cast<uint16_t>(random());
+    for (int offset = 0; offset < 3; ++offset) {
+        for (int count = 0; count <= 40; ++count) {
+            NarrowRow(wide.data() + offset, narrowed.data(), count);
+            WidenRow(narrow.data() + offset, widened.data(), count);
+            for (int i = 0; i < count; ++i) {
+                ASSERT_EQ(narrowed[i], NarrowPixel(wide[offset + i])) << "count " << count << " pixel " << i;
+                ASSERT_EQ(widened[i], WidenPixel(narrow[offset + i])) << "count " << count << " pixel " << i;
+            }
+        }
+    }
+    EXPECT_EQ(NarrowPixel(0xFFFFFFFF), 0x7FFF);
+    EXPECT_EQ(NarrowPixel(0x00FF0000), 0x7C00);
+    EXPECT_EQ(WidenPixel(0xFFFF), 0x00FFFFFFu) << "bit 15 is ignored";
+    EXPECT_EQ(WidenPixel(0x0011), 0x0000008Cu) << "10001 becomes 10001100";
+}
+
+// A squeeze of the marker row by runs of the given lengths, as a platform would give it.
+std::vector<uint32_t> SqueezedMarkers(const std::vector<int>& lengths)
+{
+    std::vector<uint32_t> out;
+    int s = 0;
+    for (int length : lengths) {
+        uint32_t value = ~0u;
+        for (int k = 0; k < length; ++k, ++s) value &= ~(1u << (s % 32));
+        out.push_back(value);
+    }
+    return out;
+}
+
+TEST(LearnedSqueeze, RunsAreReadOnlyFromAConsistentSqueeze)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> lengths;
+        int from;
+        bool readable;
+    } cases[] = {
+        {"two and one", {2, 1, 2, 1, 2}, 8, true},
+        {"runs crossing bit 31", {7, 8, 7, 8, 7}, 37, true},
+        {"runs too uneven for two of one length", {2, 5}, 7, false},
+        {"runs of 31 and 30", {31, 30}, 61, true},
+        {"a run of 32 cannot be read", {32}, 32, false},
+        {"a column merged twice", {2, 2}, 3, false},
+        {"a column left out", {2, 2}, 5, false},
+        {"an empty run", {2, 0, 2}, 4, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> squeezed = SqueezedMarkers(c.lengths);
+        ColumnRuns runs;
+        EXPECT_EQ(ReadRunsFromMarkers(squeezed.data(), c.from, static_cast<int>(squeezed.size()), runs), c.readable)
+            << c.name;
+    }
+
+    // Bits of an earlier column showing up where a later one belongs are not a run.
+    std::vector<uint32_t> shuffled = SqueezedMarkers({2, 2, 2});
+    std::swap(shuffled[0], shuffled[1]);
+    ColumnRuns runs;
+    EXPECT_FALSE(ReadRunsFromMarkers(shuffled.data(), 6, 3, runs));
+
+    std::vector<uint32_t> markers(37);
+    FillMarkerRow(markers.data(), 37);
+    const std::vector<uint32_t> squeezed = SqueezedMarkers({7, 8, 7, 8, 7});
+    ASSERT_TRUE(ReadRunsFromMarkers(squeezed.data(), 37, 5, runs));
+    EXPECT_EQ(runs.level, 2) << "a run of 7 or 8 is two runs of 4";
+    std::vector<uint32_t> out(5);
+    SqueezeRow(markers.data(), runs, 0, 5, out.data());
+    EXPECT_EQ(out, squeezed) << "the runs squeeze the marker row back into what they were read from";
+    SqueezeRow(markers.data(), runs, 2, 4, out.data());
+    EXPECT_EQ(out[0], squeezed[2]);
+    EXPECT_EQ(out[1], squeezed[3]);
+}
+
+TEST(LearnedSqueeze, RowsAreTheAndOfEveryRunAtBothDepthsOnBothPaths)
+{
+    std::mt19937 random(17);
+    for (int trial = 0; trial < 400; ++trial) {
+        // Runs of one length or the next, as a squeeze gives them, of every size up to 20.
+        const int shortest = 1 + static_cast<int>(random() % (trial % 2 ? 3 : 20));
+        const int to = 1 + static_cast<int>(random() % 120);
+        std::vector<int> lengths(to);
+        for (int& length : lengths) length = shortest + static_cast<int>(random() % 2);
+        const std::vector<uint32_t> squeezed = SqueezedMarkers(lengths);
+        int from = 0;
+        for (int length : lengths) from += length;
+        ColumnRuns runs;
+        ASSERT_TRUE(ReadRunsFromMarkers(squeezed.data(), from, to, runs));
+        std::vector<uint32_t> wide(from), out(to), expected(to);
+        std::vector<uint16_t> narrow(from);
+        for (uint32_t& p : wide) p = random() | random();
+        for (uint16_t& v : narrow) v = static_cast<uint16_t>(random() | random());
+        const int begin = static_cast<int>(random() % to), end = begin + 1 + static_cast<int>(random() % (to - begin));
+        for (VectorPath path : {VectorPath::Widest, VectorPath::Sse2Only}) {
+            UseVectorPath(path);
+            for (int depth : {32, 16}) {
+                for (int d = begin, s = runs.first[begin]; d < end; ++d) {
+                    uint32_t value = ~0u;
+                    for (int k = 0; k < lengths[d]; ++k, ++s) value &= depth == 32 ? wide[s] : narrow[s];
+                    expected[d - begin] = depth == 32 ? value : WidenPixel(static_cast<uint16_t>(value));
+                }
+                if (depth == 32) SqueezeRow(wide.data(), runs, begin, end, out.data());
+                else SqueezeRowWidened(narrow.data(), runs, begin, end, out.data());
+                for (int d = 0; d < end - begin; ++d)
+                    ASSERT_EQ(out[d], expected[d]) << "trial " << trial << ", " << depth << " bits, column " << begin + d
+                                                   << (path == VectorPath::Widest ? "" : ", SSE2 only");
+            }
+        }
+        UseVectorPath(VectorPath::Widest);
+    }
+}
+
+// The layer that shows at a pixel, worked out the slow way: the last one covering it, or -1.
+int TopLayerAt(const FrameLayout& layout, int x, int y)
+{
+    for (int k = layout.count - 1; k >= 0; --k) {
+        const FrameLayer& l = layout.layers[k];
+        if (x >= l.x && x < l.x + l.width && y >= l.y && y < l.y + l.height) return k;
+    }
+    return -1;
+}
+
+TEST(FrameLayout, BandsCoverTheRegionOnceWithTheLayerOnTop)
+{
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 300; ++trial) {
+        FrameLayout layout;
+        layout.count = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < layout.count; ++k) {
+            const int w = static_cast<int>(random() % 30), h = static_cast<int>(random() % 30);
+            layout.layers[k] = {k, static_cast<int>(random() % 40) - 5, static_cast<int>(random() % 40) - 5, w, h, w};
+        }
+        const FrameArea region{static_cast<int>(random() % 10), static_cast<int>(random() % 10),
+                               20 + static_cast<int>(random() % 20), 20 + static_cast<int>(random() % 20)};
+        std::vector<int> seen(40 * 40, -2);
+        ForEachBand(layout, region, [&](int top, int bottom, const FrameSpan* spans, int count) {
+            for (int y = top; y < bottom; ++y)
+                for (int k = 0; k < count; ++k) {
+                    if (k > 0) ASSERT_LE(spans[k - 1].right, spans[k].left) << "spans run left to right";
+                    for (int x = spans[k].left; x < spans[k].right; ++x) {
+                        ASSERT_EQ(seen[y * 40 + x], -2) << "pixel made twice";
+                        seen[y * 40 + x] = spans[k].layer;
+                    }
+                }
+        });
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= region.left && x < region.right && y >= region.top && y < region.bottom;
+                ASSERT_EQ(seen[y * 40 + x], inside ? TopLayerAt(layout, x, y) : -2)
+                    << "trial " << trial << " at (" << x << ", " << y << ")";
+            }
+    }
+}
+
+TEST(FrameLayout, TheChangedAreaHoldsEveryPixelThatDiffers)
+{
+    SurfaceSize sizes[kFrameSurfaces] = {{true, 300, 400}, {true, 280, 380}, {true, 310, 410}, {false, 290, 390}};
+    const int width = 700, height = 450;
+    std::mt19937 random(3);
+    const float progress[] = {0.0f, 0.1f, 0.3f, 0.5f, 0.6f, 0.9f, 1.0f};
+    for (int trial = 0; trial < 200; ++trial) {
+        for (SurfaceSize& s : sizes) s.shown = random() % 4 != 0;
+        const FrameLayout a = LayOutFrame(progress[random() % 7], static_cast<int>(random() % 2), sizes, width, height);
+        const FrameLayout b = LayOutFrame(progress[random() % 7], static_cast<int>(random() % 2), sizes, width, height);
+        const FrameArea changed = ChangedArea(a, b, width, height);
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; ++x) {
+                const int ta = TopLayerAt(a, x, y), tb = TopLayerAt(b, x, y);
+                const bool same = ta == tb ? ta < 0 || a.layers[ta] == b.layers[tb]
+                                           : ta >= 0 && tb >= 0 && a.layers[ta] == b.layers[tb];
+                if (same) continue;
+                ASSERT_TRUE(x >= changed.left && x < changed.right && y >= changed.top && y < changed.bottom)
+                    << "trial " << trial << ": (" << x << ", " << y << ") differs outside the changed area";
+            }
+    }
+    const FrameLayout frame = LayOutFrame(0.3f, 1, sizes, width, height);
+    EXPECT_TRUE(ChangedArea(frame, frame, width, height).Empty());
+}
+
+TEST(FrameLayout, AForwardStepChangesOnlyTheFoldingSide)
+{
+    const SurfaceSize sizes[kFrameSurfaces] = {{true, 500, 700}, {true, 500, 700}, {true, 500, 700}, {true, 500, 700}};
+    struct Case {
+        float from, to;
+        FrameArea changed;
+    } cases[] = {
+        {0.0f, 0.1f, {500, 0, 1000, 700}},  // the old right page closes from 500 to 400 columns
+        {0.3f, 0.4f, {500, 0, 699, 700}},   // from 199 to 99: the products are single precision
+        {0.5f, 0.6f, {400, 0, 500, 700}},   // gone on the right; the new left page opens to 100
+        {0.9f, 1.0f, {0, 0, 500, 700}},     // the new left page stands whole
+    };
+    for (const Case& c : cases) {
+        const FrameArea r = ChangedArea(LayOutFrame(c.from, 1, sizes, 1000, 700), LayOutFrame(c.to, 1, sizes, 1000, 700), 1000, 700);
+        EXPECT_EQ(r.left, c.changed.left) << c.from;
+        EXPECT_EQ(r.right, c.changed.right) << c.from;
+        EXPECT_EQ(r.top, c.changed.top) << c.from;
+        EXPECT_EQ(r.bottom, c.changed.bottom) << c.from;
+    }
+}
+
+TEST(FrameRules, TheOwnCopiesRulesHoldOnThisPlatform)
+{
+    StartTestReader();
+    const FrameRules& rules = PlatformFrameRules();
+    EXPECT_TRUE(rules.narrowing);
+    EXPECT_TRUE(rules.widening);
+    EXPECT_TRUE(rules.sameSizeCopy);
+    EXPECT_TRUE(rules.emptyFold);
+    for (int from : {960, 501, 333})
+        for (int to : {from * 4 / 5, from * 2 / 5, from / 5})
+            EXPECT_NE(PlatformSqueeze(from, to, 700), nullptr) << from << " to " << to;
+    EXPECT_EQ(PlatformSqueeze(960, 1, 700), nullptr) << "runs of 32 or more columns are left to the platform";
+    EXPECT_EQ(PlatformSqueeze(100, 100, 700), nullptr) << "an unscaled copy is no squeeze";
+    EXPECT_EQ(PlatformSqueeze(100, 200, 700), nullptr) << "nor is a stretch";
+}
+
+// --- The frames ----------------------------------------------------------------------------------
+
+// 64-bit digests of the rows of a buffer: a frame is compared row by row without holding its
+// bytes, and a difference is named by its row.
+std::vector<uint64_t> RowDigests(const uint8_t* bits, int stride, int rows)
+{
+    std::vector<uint64_t> digests;
+    digests.push_back(static_cast<uint64_t>(stride) << 32 | static_cast<uint32_t>(rows));
+    for (int y = 0; bits && y < rows; ++y) {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        const uint8_t* row = bits + static_cast<intptr_t>(y) * stride;
+        for (int i = 0; i + 8 <= stride; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, row + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 29;
+        }
+        for (int i = stride & ~7; i < stride; ++i) h = (h ^ row[i]) * 0x100000001B3ull;
+        digests.push_back(h);
+    }
+    return digests;
+}
+
+std::vector<uint64_t> Digests(const CDIB& s) { return RowDigests(s.bits, s.stride, s.bits ? s.height : 0); }
+
+std::vector<uint64_t> WindowDigests(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    CDIB shot;
+    if (!shot.Create(window, client.right, client.bottom, 32)) return {};
+    HDC dc = GetDC(window);
+    BitBlt(shot.dc, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    GdiFlush();
+    return Digests(shot);
+}
+
+const char* const kParts[] = {"back buffer", "window", "left page", "right page", "old left page", "old right page"};
+constexpr int kPartCount = 6;
+
+struct Frame {
+    std::string step;
+    float progress;
+    std::vector<uint64_t> parts[kPartCount];
+};
+
+Frame Capture(HWND window, const std::string& step)
+{
+    Frame f{step, theReader.turnProgress, {}};
+    f.parts[0] = Digests(backBuffer);
+    f.parts[1] = WindowDigests(window);
+    f.parts[2] = Digests(leftPage);
+    f.parts[3] = Digests(rightPage);
+    f.parts[4] = Digests(oldLeftPage);
+    f.parts[5] = Digests(oldRightPage);
+    return f;
+}
+
+// A text of many short Korean and Latin lines, so that every page is full and differs.
+std::wstring WriteBook()
+{
+    std::wstring text;
+    for (int i = 0; i < 600; ++i)
+        text += L"줄 " + std::to_wstring(i) + L": 가나다라마바사 \u201C아자차카\u201D the quick brown fox " +
+                std::wstring(static_cast<size_t>(i % 17), L'#') + L"\r\n";
+    const std::wstring path = TempFolder(L"quillet-frames") + L"\\book.txt";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const wchar_t bom = 0xFEFF;
+    DWORD written = 0;
+    WriteFile(file, &bom, 2, &written, nullptr);
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size() * 2), &written, nullptr);
+    CloseHandle(file);
+    return path;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// A 24-bit picture of shading and stripes, so that every squeezed column shows.
+void WriteBitmap(const std::wstring& path, int width, int height, int seed)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> bytes(54 + static_cast<size_t>(stride) * height);
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    bytes[26] = 1;
+    bytes[28] = 24;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &bytes[54 + static_cast<size_t>(y) * stride + 3 * x];
+            p[0] = static_cast<uint8_t>(x * 255 / width);
+            p[1] = static_cast<uint8_t>((x * 7 + y * 3 + seed * 40) & 0xFF);
+            p[2] = static_cast<uint8_t>(((x / 9 + y / 13 + seed) % 2) * 200 + (y & 31));
+        }
+    WriteFileBytes(path, bytes);
+}
+
+// Pictures of every shape, so the pages leave margins of either kind and change size from spread
+// to spread; one cannot be decoded and shows black.
+std::wstring WritePictures()
+{
+    const std::wstring folder = TempFolder(L"quillet-frames-pictures");
+    WriteBitmap(folder + L"\\a.bmp", 300, 500, 1);
+    WriteBitmap(folder + L"\\b.bmp", 640, 360, 2);
+    WriteBitmap(folder + L"\\c.bmp", 333, 333, 3);
+    WriteBitmap(folder + L"\\d.bmp", 501, 200, 4);
+    WriteFileBytes(folder + L"\\e.bmp", {'B', 'M', 1, 2, 3});
+    WriteBitmap(folder + L"\\f.bmp", 200, 701, 5);
+    WriteBitmap(folder + L"\\g.bmp", 777, 555, 6);
+    WriteBitmap(folder + L"\\h.bmp", 400, 400, 7);
+    return folder + L"\\a.bmp";
+}
+
+void Tick(HWND window)
+{
+    SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+    UpdateWindow(window);
+}
+
+// The same reading of a document, frame by frame: two whole turns, a turn broken off by a new one
+// after an exposure, and a turn during which the window shrinks and grows back.
+std::vector<Frame> ReadThrough(HWND window, const std::wstring& document, int width, int height, int twoPage)
+{
+    std::vector<Frame> frames;
+    for (CDIB* surface : {&leftPage, &rightPage, &oldLeftPage, &oldRightPage}) surface->ReleaseSurface();
+    ResizeClient(window, width, height);
+    // Whatever the back buffer held must not show: the first frame of a document is made whole.
+    if (backBuffer.bits) std::memset(backBuffer.bits, 0x5A, static_cast<size_t>(backBuffer.stride) * backBuffer.height);
+    theReader.twoPage = twoPage;
+    theReader.turnProgress = 1.0f;
+    theReader.animating = false;
+    OpenDocument(document.c_str());
+    UpdateWindow(window);
+    theReader.viewer->GoToPage(2);
+    UpdateWindow(window);
+    frames.push_back(Capture(window, "opened at page 3"));
+
+    auto turn = [&](int delta, int ticks, const char* name) {
+        TurnPageBy(delta);
+        UpdateWindow(window);
+        frames.push_back(Capture(window, name));
+        for (int t = 0; t < ticks; ++t) {
+            Tick(window);
+            frames.push_back(Capture(window, name));
+        }
+    };
+    turn(+1, 10, "forward");
+    turn(-1, 10, "backward");
+    turn(+1, 3, "forward, broken off");
+    const RECT exposed{width / 3, height / 4, width / 3 + 57, height / 4 + 91};
+    InvalidateRect(window, &exposed, FALSE);
+    UpdateWindow(window);
+    frames.push_back(Capture(window, "exposed"));
+    for (int t = 0; t < 2; ++t) {
+        Tick(window);
+        frames.push_back(Capture(window, "forward, broken off"));
+    }
+    turn(+1, 10, "forward again, from the middle of the last");
+    turn(-1, 4, "backward, then a resize");
+    ResizeClient(window, width - 37, height - 23);
+    frames.push_back(Capture(window, "resized"));
+    for (int t = 0; t < 3; ++t) {
+        Tick(window);
+        frames.push_back(Capture(window, "resized"));
+    }
+    ResizeClient(window, width, height);
+    for (int t = 0; t < 4; ++t) {
+        Tick(window);
+        frames.push_back(Capture(window, "size back"));
+    }
+    return frames;
+}
+
+struct FrameCase {
+    const char* name;
+    bool pictures;
+    int width, height, twoPage;
+    VectorPath path = VectorPath::Widest;
+};
+
+class Frames : public ::testing::TestWithParam<FrameCase> {
+protected:
+    void SetUp() override
+    {
+        window = StartTestReader();
+        // The ticks come from the test, each followed by its paint.
+        KillTimer(window, kAnimationTimerId);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    void TearDown() override
+    {
+        UseFrameCalls(FrameCalls::Own);
+        UseVectorPath(VectorPath::Widest);
+        SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+    }
+    HWND window = nullptr;
+};
+
+TEST_P(Frames, OwnCopiesMakeTheFramesOfThePlatformsCalls)
+{
+    const FrameCase& c = GetParam();
+    const std::wstring document = c.pictures ? WritePictures() : WriteBook();
+
+    UseFrameCalls(FrameCalls::PlatformOnly);
+    const std::vector<Frame> expected = ReadThrough(window, document, c.width, c.height, c.twoPage);
+    UseFrameCalls(FrameCalls::Own);
+    UseVectorPath(c.path);
+    const FrameCounts before = CountedFrames();
+    const std::vector<Frame> seen = ReadThrough(window, document, c.width, c.height, c.twoPage);
+    const FrameCounts after = CountedFrames();
+
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        for (int part = 0; part < kPartCount; ++part) {
+            const std::vector<uint64_t>& a = expected[i].parts[part];
+            const std::vector<uint64_t>& b = seen[i].parts[part];
+            ASSERT_FALSE(a.empty()) << kParts[part] << " was read";
+            if (a == b) continue;
+            size_t row = 0;
+            while (row < a.size() && row < b.size() && a[row] == b[row]) ++row;
+            FAIL() << "frame " << i << " (" << seen[i].step << ", progress " << seen[i].progress << "): the "
+                   << kParts[part] << " differs " << (row == 0 ? "in its size" : "first in row " + std::to_string(row - 1));
+        }
+    }
+    EXPECT_GT(after.ownFrames - before.ownFrames, seen.size() / 2) << "the own copies made the frames";
+    EXPECT_GT(after.ownSnapshots - before.ownSnapshots, 0u) << "and the snapshots";
+}
+
+const FrameCase kFrameCases[] = {
+    {"text_1000x700_two", false, 1000, 700, 1},
+    {"text_1000x700_single", false, 1000, 700, 0},
+    {"text_801x603_two", false, 801, 603, 1},
+    {"text_801x603_single", false, 801, 603, 0},
+    {"text_1222x917_two", false, 1222, 917, 1},
+    {"text_640x480_single", false, 640, 480, 0},
+    {"pictures_1000x700_two", true, 1000, 700, 1},
+    {"pictures_1000x700_single", true, 1000, 700, 0},
+    {"pictures_801x603_two", true, 801, 603, 1},
+    {"pictures_801x603_single", true, 801, 603, 0},
+    {"pictures_1222x917_two", true, 1222, 917, 1},
+    {"text_1000x700_two_sse2", false, 1000, 700, 1, VectorPath::Sse2Only},
+    {"pictures_801x603_single_sse2", true, 801, 603, 0, VectorPath::Sse2Only},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, Frames, ::testing::ValuesIn(kFrameCases),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
