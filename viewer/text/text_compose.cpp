@@ -1,6 +1,7 @@
 #include <string>
 
 #include "reader/reader.h"
+#include "surface/owners.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/spread.h"
 #include "viewer/text/viewer_text.h"
@@ -8,7 +9,9 @@
 void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
 {
     if (skinPage.bits) BitBlt(pageCanvas.dc, 0, 0, skinPage.width, skinPage.height, skinPage.dc, 0, 0, SRCCOPY);
-    SelectObject(pageCanvas.dc, reader->textFont);
+    // Whatever font is selected last, the canvas gets its old one back, so that a font change can
+    // delete the text font.
+    const SelectionGuard font(pageCanvas.dc, reader->textFont);
     SetTextColor(pageCanvas.dc, reader->textColour);
     SetBkMode(pageCanvas.dc, TRANSPARENT);
 
