@@ -40,7 +40,8 @@ QUILLET_AVX2 inline __m128i Pairs(const uint8_t* row, const int32_t* offset)
 QUILLET_AVX2 inline __m128i LowBytePairs(const uint8_t* row, const int32_t* offset)
 {
     const __m128i low = _mm_set1_epi32(0xFF);
-    const __m128i words = _mm_packs_epi32(_mm_and_si128(Pairs(row, offset), low), _mm_and_si128(Pairs(row, offset + 2), low));
+    const __m128i first = _mm_and_si128(Pairs(row, offset), low), second = _mm_and_si128(Pairs(row, offset + 2), low);
+    const __m128i words = _mm_packs_epi32(first, second);
     return _mm_shuffle_epi32(words, _MM_SHUFFLE(3, 1, 2, 0));
 }
 

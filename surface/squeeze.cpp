@@ -95,14 +95,15 @@ __attribute__((target("ssse3"))) inline __m128i ShuffledAnd(const Pixel* level, 
 {
     auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
     const __m128i low = load(level + c.base), high = load(reinterpret_cast<const uint8_t*>(level + c.base) + 16);
-    const __m128i first = _mm_or_si128(_mm_shuffle_epi8(low, load(c.firstLow)), _mm_shuffle_epi8(high, load(c.firstHigh)));
+    const __m128i first =
+        _mm_or_si128(_mm_shuffle_epi8(low, load(c.firstLow)), _mm_shuffle_epi8(high, load(c.firstHigh)));
     const __m128i second =
         _mm_or_si128(_mm_shuffle_epi8(low, load(c.secondLow)), _mm_shuffle_epi8(high, load(c.secondHigh)));
     return _mm_and_si128(first, second);
 }
 
-// Destination columns from begin, when it is a chunk's first, on through the shuffles, as far as whole chunks
-// before end go; gives the column where they stopped. out is column begin.
+// Destination columns from begin, when it is a chunk's first, on through the shuffles, as far as
+// whole chunks before end go; gives the column where they stopped. out is column begin.
 __attribute__((target("ssse3"))) int ShuffleSqueeze16(const uint16_t* level, const ColumnRuns& runs, int begin, int end,
                                                       uint32_t* out)
 {
@@ -211,7 +212,8 @@ void SqueezeRowWidened(const uint16_t* source, const ColumnRuns& runs, int begin
     const int32_t* first = runs.first.data();
     const int32_t* second = runs.second.data();
     auto plain = [&](int from, int to) {
-        for (int d = from; d < to; ++d) out[d - begin] = WidenPixel(static_cast<uint16_t>(level[first[d]] & level[second[d]]));
+        for (int d = from; d < to; ++d)
+            out[d - begin] = WidenPixel(static_cast<uint16_t>(level[first[d]] & level[second[d]]));
     };
     int d = begin;
     if (runs.perChunk16 && UseSsse3()) {

@@ -226,7 +226,8 @@ TEST(FrameLayout, AForwardStepChangesOnlyTheFoldingSide)
         {0.9f, 1.0f, {0, 0, 500, 700}},     // the new left page stands whole
     };
     for (const Case& c : cases) {
-        const FrameArea r = ChangedArea(LayOutFrame(c.from, 1, sizes, 1000, 700), LayOutFrame(c.to, 1, sizes, 1000, 700), 1000, 700);
+        const FrameLayout from = LayOutFrame(c.from, 1, sizes, 1000, 700), to = LayOutFrame(c.to, 1, sizes, 1000, 700);
+        const FrameArea r = ChangedArea(from, to, 1000, 700);
         EXPECT_EQ(r.left, c.changed.left) << c.from;
         EXPECT_EQ(r.right, c.changed.right) << c.from;
         EXPECT_EQ(r.top, c.changed.top) << c.from;

@@ -4,6 +4,8 @@
 
 namespace frame_layout_detail {
 
+inline bool LeftOf(const FrameSpan& a, const FrameSpan& b) { return a.left < b.left; }
+
 // What is left of [left, right) after the intervals already covered, in order; at most one more
 // piece than there are covered intervals.
 inline int Uncovered(int left, int right, const FrameSpan* covered, int coveredCount, FrameSpan* out, int layer)
@@ -24,6 +26,7 @@ inline int Uncovered(int left, int right, const FrameSpan* covered, int coveredC
 template <typename Visit>
 void ForEachBand(const FrameLayout& layout, FrameArea region, Visit visit)
 {
+    using frame_layout_detail::LeftOf;
     using frame_layout_detail::Uncovered;
     if (region.Empty()) return;
     int edges[2 + 2 * 3];
@@ -50,10 +53,10 @@ void ForEachBand(const FrameLayout& layout, FrameArea region, Visit visit)
             if (left >= right) continue;
             spanCount += Uncovered(left, right, covered, coveredCount, spans + spanCount, k);
             covered[coveredCount++] = {k, left, right};
-            std::sort(covered, covered + coveredCount, [](const FrameSpan& a, const FrameSpan& b) { return a.left < b.left; });
+            std::sort(covered, covered + coveredCount, LeftOf);
         }
         spanCount += Uncovered(region.left, region.right, covered, coveredCount, spans + spanCount, -1);
-        std::sort(spans, spans + spanCount, [](const FrameSpan& a, const FrameSpan& b) { return a.left < b.left; });
+        std::sort(spans, spans + spanCount, LeftOf);
         visit(top, bottom, spans, spanCount);
     }
 }

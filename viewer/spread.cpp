@@ -30,7 +30,10 @@ CDIB& SurfaceOf(int surface)
 FrameLayout CurrentLayout(float turnProgress, int turnForward)
 {
     SurfaceSize sizes[kFrameSurfaces];
-    for (int s = 0; s < kFrameSurfaces; ++s) sizes[s] = {SurfaceOf(s).bits != nullptr, SurfaceOf(s).width, SurfaceOf(s).height};
+    for (int s = 0; s < kFrameSurfaces; ++s) {
+        const CDIB& surface = SurfaceOf(s);
+        sizes[s] = {surface.bits != nullptr, surface.width, surface.height};
+    }
     return LayOutFrame(turnProgress, turnForward, sizes, backBuffer.width, backBuffer.height);
 }
 
