@@ -37,3 +37,23 @@ inline std::vector<unsigned char> ReadFileBytes(const std::wstring& path)
     CloseHandle(file);
     return bytes;
 }
+
+// Runs this program again, in a fresh process, with arguments after its quoted path, and waits
+// for it; its exit code, or 1 when it could not be started.
+inline int RunThisProgramWith(const std::wstring& arguments)
+{
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return 1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}

@@ -90,24 +90,6 @@ int ColdOpen(const std::wstring& book, const std::wstring& results)
     return 0;
 }
 
-int RunChild(const std::wstring& arguments)
-{
-    wchar_t program[MAX_PATH];
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        return 1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(exitCode);
-}
-
 struct ColdFigures {
     double cold = 0, warm = 0, ratio = 0;
     int runs = 0;
@@ -118,7 +100,7 @@ ColdFigures MeasureColdOpens(const std::wstring& book)
     const std::wstring results = BenchTempPath(L"quillet-bench-cold.txt");
     DeleteFileW(results.c_str());
     for (int run = 0; run < 3; ++run)
-        if (RunChild(L"cold-open \"" + book + L"\" \"" + results + L"\"") != 0) return {};
+        if (RunThisProgramWith(L"cold-open \"" + book + L"\" \"" + results + L"\"") != 0) return {};
     std::vector<double> colds, warms, ratios;
     if (FILE* in = _wfopen(results.c_str(), L"r")) {
         double cold, warm;

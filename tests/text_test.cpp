@@ -5,6 +5,7 @@
 
 #include "reader/reader.h"
 #include "tests/support/address_space.h"
+#include "tests/support/layout_words.h"
 #include "tests/support/test_window.h"
 #include "viewer/code_page.h"
 #include "viewer/text/decode_text.h"
@@ -24,15 +25,6 @@ std::unique_ptr<CViewerText> LaidOut(const std::wstring& text)
     auto viewer = std::make_unique<CViewerText>(&theReader);
     EXPECT_EQ(theReader.newDocument, 0);
     return viewer;
-}
-
-std::wstring Expand(std::wstring text)
-{
-    const std::pair<std::wstring, std::wstring> words[] = {
-        {L"CRLF", L"\r\n"}, {L"TAB", L"\t"}, {L"LF", L"\n"}, {L"Q", L"\""}, {L" ", L""}};
-    for (const auto& [word, unit] : words)
-        for (size_t at; (at = text.find(word)) != std::wstring::npos;) text.replace(at, word.size(), unit);
-    return text;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/layout_words.h"
 #include "viewer/text/layout_core.h"
 #include "viewer/text/layout_storage.h"
 #include "viewer/text/text_paging.h"
@@ -43,15 +44,6 @@ Layout LaidOut(const std::wstring& text)
     EXPECT_TRUE(LayOutText(text, 200 - 40, WidthSource{cache, measure}, layout.lines, layout.lineEnds));
     EXPECT_TRUE(measure.asked.empty()) << "every width was in the cache";
     return layout;
-}
-
-std::wstring Expand(std::wstring text)
-{
-    const std::pair<std::wstring, std::wstring> words[] = {
-        {L"CRLF", L"\r\n"}, {L"TAB", L"\t"}, {L"LF", L"\n"}, {L"Q", L"\""}, {L" ", L""}};
-    for (const auto& [word, unit] : words)
-        for (size_t at; (at = text.find(word)) != std::wstring::npos;) text.replace(at, word.size(), unit);
-    return text;
 }
 
 }  // namespace
