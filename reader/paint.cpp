@@ -35,6 +35,12 @@ void Paint(HDC dc)
     if (backBuffer.bits != heldBits) ForgetPresentedFrame();
     // The viewer's present makes every pixel of the back buffer that differs from the frame it
     // holds, black included; without a viewer it is only cleared.
-    if (r.viewer) r.viewer->Draw(client, dc);
-    else if (backBuffer.bits) backBuffer.Clear(0);
+    if (r.viewer) {
+        r.viewer->Draw(client, dc);
+        return;
+    }
+    // No viewer while one is built (a box inside its building may paint): the buffer is cleared,
+    // so the next viewer's present makes the whole frame.
+    if (backBuffer.bits) backBuffer.Clear(0);
+    ForgetPresentedFrame();
 }
