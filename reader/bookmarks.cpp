@@ -23,14 +23,17 @@ void LoadBookmarks()
 void SaveBookmark(int slot)
 {
     const CReader& r = theReader;
-    if (r.documentPath.empty()) return;
-    const int position = r.viewer ? r.viewer->GetPosition() : 0;
+    // The place stored is the one shown: a document opened since the last paint has no place yet,
+    // and the viewer of no document has nothing to store.
+    if (!r.viewer || r.viewer->shown.path.empty()) return;
+    const ShownDocument& shown = r.viewer->shown;
+    const int position = r.viewer->GetPosition();
     constexpr int kTextSize = 512;
     wchar_t text[kTextSize];
     // A text cut to fit the buffer would name another file, so such a place is not stored. The
     // runtime may report a cut either way: by a negative count, or by the whole text's length
     // while it wrote only what fits.
-    const int length = swprintf(text, kTextSize, L"%d;%ls;%d;%d", r.documentKind, r.documentPath.c_str(),
+    const int length = swprintf(text, kTextSize, L"%d;%ls;%d;%d", shown.kind, shown.path.c_str(),
                                 r.currentPage, position);
     if (length < 0 || length >= kTextSize) return;
     WriteSetting(kSettingsKey, text, BookmarkValueName(slot).c_str());

@@ -3,6 +3,8 @@
 #include "reader/reader.h"
 #include "viewer/page_turn.h"
 
+void CViewer::TakeOpenedDocument() { shown = {true, reader->documentKind, reader->documentPath, reader->fileName}; }
+
 int CViewer::GoToPosition(int) { return 0; }
 void CViewer::OnFontChanged() {}
 void CViewer::OnPageSizeChanged() {}
@@ -19,8 +21,9 @@ int CViewer::GoToPageUndoubled(int page)
 
 void CViewer::ShowTitle(const std::wstring& counter)
 {
+    if (!shown.opened) return;
     constexpr size_t kLongestTitle = 1023;
-    std::wstring title = L"Quillet - " + reader->fileName + counter;
+    std::wstring title = L"Quillet - " + shown.fileName + counter;
     if (title.size() > kLongestTitle) title.resize(kLongestTitle);
     SetWindowTextW(reader->window, title.c_str());
 }

@@ -10,6 +10,7 @@ CViewerPicture::CViewerPicture(CReader* owner) : CViewer(owner) { BuildPictureLi
 void CViewerPicture::BuildPictureList()
 {
     if (!reader->newDocument) return;
+    TakeOpenedDocument();
     needsRender = 1;
     reader->newDocument = 0;
     reader->currentPage = 0;

@@ -34,10 +34,16 @@ bool CViewerText::NextSourceLineIsBlank(int start) const
 
 void CViewerText::Layout()
 {
+    if (!reader->newDocument) return;
+    TakeOpenedDocument();
+    reader->newDocument = 0;
+    LayOutLines();
+}
+
+void CViewerText::LayOutLines()
+{
     CReader& r = *reader;
-    if (!r.newDocument) return;
     needsRender = 1;
-    r.newDocument = 0;
     r.currentPage = 0;
     TakeRoomSetAside(lines, lineEnds);
 
@@ -50,5 +56,6 @@ void CViewerText::Layout()
         LayOutText(r.text, pageWidth - 40, WidthSource{r.charWidths, measure}, lines, lineEnds);
     }
     linesPerPage = LinesPerPageFor(pageHeight, lineHeight);
+    textLength = r.text.size();
     TurnPage(0);
 }

@@ -39,6 +39,7 @@ int CViewerText::GoToPage(int page) { return GoToPageUndoubled(page); }
 
 int CViewerText::GoToPosition(int position)
 {
+    position = PositionInLines(lineEnds, position, textLength);
     const int page = PageHolding(lineEnds, LinesPerPage(), position);
     if (page < 0) return 0;
     const int result = GoToPage(page);
@@ -53,8 +54,12 @@ int CViewerText::GetPosition()
 
 int CViewerText::Find(std::wstring text)
 {
-    const int page = PageOfFirstMatch(lines, LinesPerPage(), reader->currentPage, text);
-    if (page < 0) return 0;
-    GoToPage(page);
+    const LineMatch match = FirstMatch(lines, LinesPerPage(), reader->currentPage, text);
+    if (match.line < 0) return 0;
+    GoToPage(match.line / LinesPerPage());
+    // The place is the text found, so that a later layout shows it again. While a newer document
+    // waits for its viewer the reader's text is no longer this viewer's: the line found stands in.
+    place = reader->newDocument ? PositionOfLine(lineEnds, static_cast<size_t>(match.line))
+                                : PositionOfMatch(reader->text, lines, lineEnds, match);
     return 1;
 }

@@ -17,8 +17,7 @@ void CViewerText::Relayout()
 {
     if (reader->newDocument) return;
     const int position = GetPosition();
-    reader->newDocument = 1;
-    Layout();
+    LayOutLines();
     GoToPosition(position);
 }
 

@@ -22,7 +22,7 @@ public:
     int GetPosition() override;
     int IsPictureViewer() override;
 
-    // Rebuilds lines and lineEnds from the reader's text while newDocument is set.
+    // Takes the newly opened document and lays its text out, while newDocument is set.
     void Layout();
     // Composes the current page or spread into leftPage and rightPage when needsRender is set.
     void ComposePages(RECT client);
@@ -43,8 +43,12 @@ public:
     // The text position the reader chose by going to it, or -1 after a turn, when the place is
     // the first line shown. A re-layout shows the spread holding it, so the place never drifts.
     int place = -1;
+    // The length of the text laid out: a place at its end after the last line still has a page.
+    size_t textLength = 0;
 
 private:
+    // Rebuilds lines and lineEnds from the reader's text for the current font and page size.
+    void LayOutLines();
     void Relayout();
     void DrawOnePage(int& firstLine, int pageNumber);
     void ShowPageCounter();
