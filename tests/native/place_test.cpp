@@ -201,3 +201,13 @@ TEST(ReadingPlace, TheAddedLineHasAPositionOfItsOwn)
     EXPECT_EQ(PositionOfLine(tight, 1), 4);
     EXPECT_EQ(LineHolding(tight, 5), 2);
 }
+
+// "abc CRLF CRLF" ends its lines at 3 and 5; the end of its text, 7, still belongs to the book,
+// while a position past the text does not.
+TEST(ReadingPlace, TheEndOfTheTextStandsForTheLastLine)
+{
+    const std::vector<int> ends = {3, 5};
+    struct Case { int position, stands; } cases[] = {{0, 0}, {5, 5}, {6, 5}, {7, 5}, {8, 8}, {-1, -1}};
+    for (const Case& c : cases) EXPECT_EQ(PositionInLines(ends, c.position, 7), c.stands) << c.position;
+    EXPECT_EQ(PositionInLines({}, 3, 7), 3) << "no lines";
+}
