@@ -23,6 +23,8 @@
 /* The About box's icon static names icon 128; the module has no icon by
    that id, so the static simply shows nothing. */
 #define IDC_ABOUT_ICON_SOURCE   128
+/* The About box's line with the program's name and version. */
+#define IDC_ABOUT_NAME          1002
 
 /* Commands */
 #define IDM_ABOUT               104

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "app/context_menu.h"
 #include "app/input.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
@@ -281,4 +284,43 @@ TEST_F(Window, AboutCommandOpensTheAboutBox)
     const auto dialogs = TakeCaughtDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].caption, L"About Quillet");
+}
+
+// The line beside the empty icon names the program and the version of the VERSION file, the same
+// whether the box comes from Alt+/ or from the menu, and each time it opens.
+TEST_F(Window, AboutBoxNamesTheProgramAndItsVersion)
+{
+    StartTestReader();
+    const char* version = QUILLET_VERSION_IN_FILE;
+    const std::wstring expected = L"Quillet " + std::wstring(version, version + strlen(version));
+    struct Seen { std::wstring line, button; bool iconControl = false, iconShown = true; };
+    std::vector<Seen> seen;
+    SetDialogDriver([&](HWND dialog) {
+        Seen s;
+        wchar_t text[256] = L"";
+        GetDlgItemTextW(dialog, IDC_ABOUT_NAME, text, 256);
+        s.line = text;
+        GetDlgItemTextW(dialog, IDOK, text, 256);
+        s.button = text;
+        HWND icon = GetDlgItem(dialog, -1);
+        s.iconControl = icon != nullptr;
+        s.iconShown = icon && SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+        seen.push_back(s);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    TakeCaughtDialogs();
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 1), 0);
+    RunMenuCommand(kCmdAbout);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 1), 0);
+    SetDialogDriver(nullptr);
+    const auto dialogs = TakeCaughtDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    ASSERT_EQ(seen.size(), 3u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(dialogs[i].caption, L"About Quillet") << i;
+        EXPECT_EQ(seen[i].line, expected) << i;
+        EXPECT_EQ(seen[i].button, L"OK") << i;
+        EXPECT_TRUE(seen[i].iconControl) << i;
+        EXPECT_FALSE(seen[i].iconShown) << i;
+    }
 }
