@@ -8,6 +8,8 @@
 //   no paint, no posted or sent message, no timer due. The animation timer's ticks then cost
 //   next to nothing, so from here the CPU is quiet.
 // The window is then closed.
+// It also times the skin's copy in this process, the one read with its check against GetPixel,
+// against the copy with GetPixel alone, in interleaved rounds.
 // Usage: startup_bench [program.exe ...]   (default: quillet.exe in the folder above this one);
 // every program named is timed in the same rounds against the same baseline.
 #include <windows.h>
@@ -18,6 +20,10 @@
 #include <vector>
 
 #include "bench/timing.h"
+#include "res/resource.h"
+#include "surface/bitmap_copy.h"
+#include "surface/dib.h"
+#include "surface/owners.h"
 
 namespace {
 
@@ -95,6 +101,25 @@ Start TimeOneStart(const std::wstring& program)
     return start;
 }
 
+// Prints the medians of the two copies of the skin, each of a freshly loaded bitmap.
+void MeasureSkinCopies()
+{
+    CDIB skin;
+    if (!skin.Create(nullptr, 500, 680, 32)) return;
+    std::vector<double> fast, slow;
+    BitmapCopyWay way = BitmapCopyWay::Pixels;
+    for (int round = 0; round < kRounds; ++round) {
+        const GdiObject<HBITMAP> first(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PAGE_SKIN)));
+        fast.push_back(TimeMs([&] { way = CopyBitmapIntoSurface(first.Get(), skin); }));
+        const GdiObject<HBITMAP> second(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PAGE_SKIN)));
+        slow.push_back(TimeMs([&] { CopyBitmapPixelByPixel(second.Get(), skin); }));
+    }
+    std::printf("\n| the skin's copy, 500x680, median of %d rounds | ms |\n|---|---|\n", kRounds);
+    std::printf("| one read of the bits and its check against GetPixel (%s) | %.2f |\n",
+                way == BitmapCopyWay::Bits ? "the read held" : "the read differed: GetPixel made it", Median(fast));
+    std::printf("| GetPixel, pixel by pixel | %.1f |\n", Median(slow));
+}
+
 std::wstring FolderOfThisProgram()
 {
     wchar_t path[MAX_PATH];
@@ -149,5 +174,6 @@ int wmain(int argc, wchar_t** argv)
         if (p == 0) std::printf("1 | |\n");
         else std::printf("%.2fx | <= 1.2x |\n", Median(ratios[p]));
     }
+    MeasureSkinCopies();
     return 0;
 }
