@@ -7,6 +7,7 @@
 #include "reader/reader.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
+#include "surface/bitmap_copy.h"
 #include "surface/owners.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/text/viewer_text.h"
@@ -30,14 +31,13 @@ void FillLogFont(LOGFONTW& font, const FontSetting& setting)
 constexpr int kSkinWidth = 500;
 constexpr int kSkinHeight = 680;
 
-// The skin bitmap is grey, so its COLORREFs serve unchanged as 32-bit pixels.
+// The skin bitmap is grey, so its COLORREFs serve unchanged as 32-bit pixels. It is read in one
+// call where that gives what GetPixel gives, which 340,000 GetPixel calls took a fifth of a
+// second to make.
 void CopySkinBitmap(CReader& r)
 {
     const GdiObject<HBITMAP> bitmap(LoadBitmapW(r.instance, MAKEINTRESOURCEW(IDB_PAGE_SKIN)));
-    const MemoryDc memoryDc(CreateCompatibleDC(nullptr));
-    const SelectionGuard selected(memoryDc.Get(), bitmap.Get());
-    for (int y = 0; y < kSkinHeight; ++y)
-        for (int x = 0; x < kSkinWidth; ++x) r.skin.PutPixel(x, y, GetPixel(memoryDc.Get(), x, y));
+    CopyBitmapIntoSurface(bitmap.Get(), r.skin);
 }
 
 }  // namespace

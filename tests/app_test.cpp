@@ -11,6 +11,8 @@
 #include "reader/settings.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
+#include "surface/bitmap_copy.h"
+#include "surface/owners.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/viewer_text.h"
@@ -106,6 +108,11 @@ TEST_F(Window, StartUpLeavesAnEmptyTextViewerAndTheStoredFont)
     const uint32_t skinPixel = *reinterpret_cast<uint32_t*>(theReader.skin.bits + 300 * theReader.skin.stride + 4 * 250);
     EXPECT_EQ(skinPixel & 0xFF, (skinPixel >> 8) & 0xFF) << "the skin is grey";
     EXPECT_GT(skinPixel & 0xFF, 150u) << "the skin is light paper";
+    CDIB copied;
+    ASSERT_TRUE(copied.Create(nullptr, 500, 680, 32));
+    const GdiObject<HBITMAP> skinBitmap(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PAGE_SKIN)));
+    CopyBitmapPixelByPixel(skinBitmap.Get(), copied);
+    EXPECT_EQ(std::memcmp(theReader.skin.bits, copied.bits, 500 * 4 * 680), 0) << "the skin is the GetPixel copy";
     EXPECT_EQ(skinPage.width, pageWidth);
     EXPECT_EQ(skinPage.height, pageHeight);
     EXPECT_EQ(pageCanvas.width, pageWidth);

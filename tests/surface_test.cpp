@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
 
+#include "res/resource.h"
+#include "surface/bitmap_copy.h"
 #include "surface/dib.h"
+#include "surface/owners.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
@@ -153,4 +159,151 @@ TEST(CDIB, StretchFromScalesTheChosenHalf)
     half.StretchFrom(picture, 2, 2, 2, 2, 2);
     EXPECT_EQ(PixelOf(half, 0, 0), 20u);
     EXPECT_EQ(PixelOf(half, 1, 1), 31u);
+}
+
+namespace {
+
+// A surface of the bitmap's size holding noise, so that a pixel the copy leaves alone shows.
+void MakeNoisySurface(CDIB& surface, int width, int height, uint32_t seed)
+{
+    ASSERT_TRUE(surface.Create(nullptr, width, height, 32));
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) surface.PutPixel(x, y, random());
+}
+
+bool SameBytes(const CDIB& a, const CDIB& b)
+{
+    return a.width == b.width && a.height == b.height && a.stride == b.stride &&
+           std::memcmp(a.bits, b.bits, static_cast<size_t>(a.stride) * a.height) == 0;
+}
+
+BITMAPINFOHEADER DibHeader(int width, int height, int bitsPerPixel)
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.biCompression = BI_RGB;
+    return header;
+}
+
+// A bitmap of the screen's format made from a DIB, as LoadBitmapW makes one from a resource.
+HBITMAP ScreenBitmap(const BITMAPINFO* description, const void* bits)
+{
+    const WindowDc screen(nullptr);
+    return CreateDIBitmap(screen.Get(), &description->bmiHeader, CBM_INIT, bits, description, DIB_RGB_COLORS);
+}
+
+HBITMAP SkinBitmap() { return LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PAGE_SKIN)); }
+
+// Colours that are not grey, from a palette of 256, as the skin's resource is made.
+HBITMAP PaletteColourBitmap()
+{
+    constexpr int width = 37, height = 23;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } description{DibHeader(width, height, 8), {}};
+    for (int i = 0; i < 256; ++i)
+        description.colours[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 7), 0};
+    std::vector<BYTE> indexes(static_cast<size_t>((width + 3) & ~3) * height);
+    for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<BYTE>(i * 13);
+    return ScreenBitmap(reinterpret_cast<const BITMAPINFO*>(&description), indexes.data());
+}
+
+HBITMAP RandomColourBitmap()
+{
+    constexpr int width = 64, height = 5;
+    BITMAPINFO description{};
+    description.bmiHeader = DibHeader(width, height, 24);
+    std::vector<BYTE> bytes(static_cast<size_t>(width) * 3 * height);
+    std::mt19937 random(5);
+    for (BYTE& b : bytes) b = static_cast<BYTE>(random());
+    return ScreenBitmap(&description, bytes.data());
+}
+
+// GetDIBits, then one pixel changed or the result cut, as the test sets it.
+struct Tamper {
+    int x = -1, y = -1;   // the pixel whose low bit flips; none when x < 0
+    int result = -1;      // the result reported instead of GetDIBits's own, when not -1
+} tamper;
+
+int WINAPI TamperedGetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage)
+{
+    const int read = GetDIBits(dc, bitmap, start, lines, bits, info, usage);
+    if (tamper.x >= 0) {
+        const int width = info->bmiHeader.biWidth;
+        static_cast<uint32_t*>(bits)[tamper.y * width + tamper.x] ^= 1;
+    }
+    return tamper.result == -1 ? read : tamper.result;
+}
+
+}  // namespace
+
+// The read of the bits gives exactly what GetPixel gives, byte for byte over the whole bitmap:
+// the page skin itself and bitmaps in colour, whose red and blue must not change places.
+TEST(BitmapCopy, ReadOfTheBitsIsTheGetPixelCopy)
+{
+    const struct {
+        const char* name;
+        std::function<HBITMAP()> make;
+    } cases[] = {
+        {"the page skin", SkinBitmap},
+        {"colours from a palette", PaletteColourBitmap},
+        {"random colours", RandomColourBitmap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GdiObject<HBITMAP> bitmap(c.make());
+        ASSERT_TRUE(bitmap);
+        BITMAP shape{};
+        ASSERT_TRUE(GetObjectW(bitmap.Get(), sizeof shape, &shape));
+        CDIB fast, slow;
+        MakeNoisySurface(fast, shape.bmWidth, shape.bmHeight, 1);
+        MakeNoisySurface(slow, shape.bmWidth, shape.bmHeight, 2);
+        EXPECT_EQ(CopyBitmapIntoSurface(bitmap.Get(), fast), BitmapCopyWay::Bits);
+        CopyBitmapPixelByPixel(bitmap.Get(), slow);
+        EXPECT_TRUE(SameBytes(fast, slow));
+    }
+}
+
+// Any checked pixel that differs from GetPixel, a read that fails or gives fewer rows, and a
+// bitmap of another size than the surface: the copy is GetPixel's.
+TEST(BitmapCopy, FallsBackToGetPixelWhenTheReadDiffers)
+{
+    const int spread = 7 * kBitmapCheckStep;
+    const struct {
+        const char* name;
+        Tamper tamper;
+        int surfaceWidth;
+    } cases[] = {
+        {"a pixel of the first row", {137, 0, -1}, 500},
+        {"a pixel of the last row", {3, 679, -1}, 500},
+        {"a pixel of the middle column", {250, 401, -1}, 500},
+        {"a pixel of the last column", {499, 77, -1}, 500},
+        {"a pixel of the spread", {spread % 500, spread / 500, -1}, 500},
+        {"a failed read", {-1, -1, 0}, 500},
+        {"a row short", {-1, -1, 679}, 500},
+        {"a narrower surface", {-1, -1, -1}, 499},
+    };
+    const GdiObject<HBITMAP> bitmap(SkinBitmap());
+    ASSERT_TRUE(bitmap);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDIB copied, reference;
+        MakeNoisySurface(copied, c.surfaceWidth, 680, 4);
+        MakeNoisySurface(reference, c.surfaceWidth, 680, 5);
+        tamper = c.tamper;
+        EXPECT_EQ(CopyBitmapIntoSurface(bitmap.Get(), copied, TamperedGetDIBits), BitmapCopyWay::Pixels);
+        tamper = {};
+        CopyBitmapPixelByPixel(bitmap.Get(), reference);
+        EXPECT_TRUE(SameBytes(copied, reference));
+    }
+    CDIB untouched;
+    MakeNoisySurface(untouched, 500, 680, 6);
+    EXPECT_EQ(CopyBitmapIntoSurface(bitmap.Get(), untouched, TamperedGetDIBits), BitmapCopyWay::Bits)
+        << "the seam alone changes nothing";
 }
