@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +103,23 @@ TEST(TextLayout, LoneLineEndsWhereTheTextHoldsNoPair)
         const Layout layout = LaidOut(Expand(c.text));
         EXPECT_EQ(layout.lines, c.lines) << testing::PrintToString(std::wstring(c.text));
         EXPECT_EQ(layout.lineEnds, c.ends) << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
+// One CR LF pair anywhere in a text, even across the blocks in which the text is first read,
+// keeps its lone LFs ordinary; a CR without an LF behind it, even the last unit, does not.
+TEST(TextLayout, OnePairAnywhereKeepsLoneLineFeedsOrdinary)
+{
+    for (size_t at = 0; at < 200; ++at) {
+        const Layout paired = LaidOut(std::wstring(at, L'a') + L"\r\nb\nc\n");
+        size_t lineFeedsShown = 0;
+        for (std::wstring_view line : paired.lines) lineFeedsShown += std::count(line.begin(), line.end(), L'\n');
+        EXPECT_EQ(lineFeedsShown, 2u) << "pair at " << at;
+
+        const Layout lone = LaidOut(L"b\nc\n" + std::wstring(at, L'a') + L"\r");
+        ASSERT_GE(lone.lines.size(), 2u);
+        EXPECT_EQ(lone.lines[0], L"b") << "CR at " << at + 4;
+        EXPECT_EQ(lone.lines[1], L"c") << "CR at " << at + 4;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/text/layout_core.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -77,15 +78,18 @@ wchar_t LoneLineEnd(std::wstring_view text)
     bool carriageReturn = false;
     const wchar_t* units = text.data();
     const size_t size = text.size();
-    for (size_t p = 0; p < size; ++p) {
-        const wchar_t c = units[p];
-        if (c > kCR) continue;
-        if (c == kLF) {
-            lineFeed = true;
-        } else if (c == kCR) {
-            if (p + 1 < size && units[p + 1] == kLF) return 0;
-            carriageReturn = true;
-        }
+    // Blocks are first told whether they hold a CR or an LF at all, in a loop without branches
+    // that the compiler turns into vector compares; only a block with a CR is read unit by unit.
+    constexpr size_t kBlock = 64;
+    for (size_t start = 0; start < size; start += kBlock) {
+        const size_t end = std::min(size, start + kBlock);
+        unsigned found = 0;
+        for (size_t p = start; p < end; ++p) found |= (units[p] == kCR) | (units[p] == kLF) << 1;
+        if (found & 2) lineFeed = true;
+        if (!(found & 1)) continue;
+        carriageReturn = true;
+        for (size_t p = start; p < end; ++p)
+            if (units[p] == kCR && p + 1 < size && units[p + 1] == kLF) return 0;
     }
     return lineFeed ? kLF : carriageReturn ? kCR : 0;
 }
