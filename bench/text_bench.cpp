@@ -1,5 +1,7 @@
 // Measures the text layout core on the generated 10 MB book against a loop that only sums the
-// cached widths of the same text, in interleaved rounds. No window and no viewer take part.
+// cached widths of the same text, in interleaved rounds, and the layout of the same book saved
+// with LF line ends, which must first be read whole to learn that it holds no CR LF pair. No
+// window and no viewer take part.
 #include <windows.h>
 
 #include <algorithm>
@@ -39,15 +41,23 @@ int main()
     for (wchar_t c = 0xAC00; c < 0xD7A4; ++c) widths[c] = 16;
     constexpr int kWrapLimit = 960 - 40;  // a half of a 1920-pixel window
 
+    std::wstring lineFeedText;
+    lineFeedText.reserve(text.size());
+    for (size_t p = 0; p < text.size(); ++p)
+        if (!(text[p] == L'\r' && p + 1 < text.size() && text[p + 1] == L'\n')) lineFeedText += text[p];
+
     NoMeasure measure;
-    DisplayLines lines;
-    std::vector<int> lineEnds;
+    DisplayLines lines, lineFeedLines;
+    std::vector<int> lineEnds, lineFeedEnds;
     volatile uint32_t sink = 0;
-    std::vector<double> layoutMs, sumMs, shares;
+    std::vector<double> layoutMs, sumMs, shares, lineFeedMs;
     for (int round = 0; round < 9; ++round) {
         layoutMs.push_back(TimeMs([&] { LayOutText(text, kWrapLimit, WidthSource{widths, measure}, lines, lineEnds); }));
         sumMs.push_back(TimeMs([&] { sink = SumOfWidths(text.data(), text.size(), widths.data()); }));
         shares.push_back(100.0 * sumMs.back() / layoutMs.back());
+        lineFeedMs.push_back(TimeMs([&] {
+            LayOutText(lineFeedText, kWrapLimit, WidthSource{widths, measure}, lineFeedLines, lineFeedEnds);
+        }));
     }
     const double units = static_cast<double>(text.size());
     const double layout = Median(layoutMs), sum = Median(sumMs);
@@ -55,6 +65,11 @@ int main()
                 units / 1e6, DistinctSyllables(text));
     std::printf("| layout (%zu lines) | %.1f | %.0f | |\n", lines.size(), layout, units / layout / 1e3);
     std::printf("| 32-bit sum of cached widths | %.1f | %.0f | |\n", sum, units / sum / 1e3);
+    const double lineFeed = Median(lineFeedMs);
+    bool same = lineFeedLines.size() == lines.size();
+    for (size_t i = 0; same && i < lines.size(); ++i) same = lineFeedLines[i] == lines[i];
+    std::printf("| layout of the book with LF line ends (%zu lines, %s) | %.1f | %.0f | |\n", lineFeedLines.size(),
+                same ? "the same" : "OTHER LINES", lineFeed, static_cast<double>(lineFeedText.size()) / lineFeed / 1e3);
     std::printf("| layout speed against the width-sum loop, median of %zu rounds | %.0f %% (%.0f-%.0f %%) | | >= 60 %% |\n",
                 shares.size(), Median(shares), *std::min_element(shares.begin(), shares.end()),
                 *std::max_element(shares.begin(), shares.end()));

@@ -107,6 +107,7 @@ TEST_F(Sweep, TextOfBadBytesOpensTurnsAndSearches)
         {L"nul_ansi.txt", end},
         {L"nul_utf16.txt", L"\x2603"},
         {L"lone_breaks.txt", L"\x00A7"},
+        {L"lf_breaks.txt", L"\x00A7"},
         {L"long_line.txt", L"\x00A7"},   // 10 MB without a line break
     };
     for (const Case& c : cases) WalkText(c.file, c.marker);

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/context_menu.h"
+#include "reader/open_document.h"
 #include "reader/reader.h"
+#include "reader/text_font.h"
+#include "res/resource.h"
 #include "tests/support/address_space.h"
 #include "tests/support/layout_words.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/stored_values.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/code_page.h"
 #include "viewer/text/decode_text.h"
@@ -25,6 +34,114 @@ std::unique_ptr<CViewerText> LaidOut(const std::wstring& text)
     auto viewer = std::make_unique<CViewerText>(&theReader);
     EXPECT_EQ(theReader.newDocument, 0);
     return viewer;
+}
+
+// A novel with CR LF line ends: paragraphs of one line, of two (which the layout joins) and of
+// many (followed by an empty line), blank lines, paragraphs opened by a tab, and dialogue in
+// straight and curly quotes, in Latin and Hangul; a paragraph near the end begins with a lighthouse.
+std::wstring NovelWithPairs()
+{
+    std::wstring text;
+    unsigned seed = 20261221;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int p = 0; p < 260; ++p) {
+        const unsigned kind = next(8);
+        if (kind == 0) {
+            text += L"\r\n";
+            continue;
+        }
+        // After a blank line a paragraph begins a display line, so that its first word is
+        // never broken.
+        if (p == 200) text += L"\r\nlighthouse ";
+        if (kind == 1) text += L'\t';
+        const wchar_t* open[] = {L"", L"", L"\"", L"\x201C"};
+        const wchar_t* close[] = {L"", L"", L"\"", L"\x201D"};
+        const unsigned quote = kind == 2 ? 2 : kind == 3 ? 3 : 0;
+        text += open[quote];
+        const unsigned words = 1 + next(kind >= 6 ? 90 : 14);
+        for (unsigned w = 0; w < words; ++w) {
+            if (w) text += L' ';
+            if (next(6) == 0) text += std::wstring(1 + next(3), static_cast<wchar_t>(0xAC00 + next(2000)));
+            else text += std::wstring(1 + next(9), static_cast<wchar_t>(L'a' + next(26)));
+        }
+        text += close[quote];
+        text += L"\r\n";
+    }
+    return text;
+}
+
+// The same novel with each CR LF pair written as lineEnd alone.
+std::wstring WithLineEnds(const std::wstring& text, const std::wstring& lineEnd)
+{
+    std::wstring out;
+    for (size_t at = 0, pair; at < text.size(); at = pair + 2) {
+        pair = std::min(text.find(L"\r\n", at), text.size());
+        out.append(text, at, pair - at);
+        if (pair < text.size()) out += lineEnd;
+    }
+    return out;
+}
+
+// A book as the window shows it: its pages, each as its lines, the title, the spread that a
+// search for the lighthouse from the first page goes to, and the pixels of that spread.
+struct ShownBook {
+    std::vector<std::vector<std::wstring>> pages;
+    std::wstring title;
+    int foundPage = -1;
+    std::vector<uint8_t> foundSpread;
+};
+
+ShownBook ReadInTheWindow(HWND window, const std::wstring& path)
+{
+    ShownBook shown;
+    OpenDocument(path.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    const auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer);
+    EXPECT_EQ(theReader.documentPath, path);
+    if (!viewer) {
+        ADD_FAILURE() << "no text viewer";
+        return shown;
+    }
+    const size_t perPage = static_cast<size_t>(viewer->LinesPerPage());
+    for (size_t first = 0; first < viewer->lines.size(); first += perPage) {
+        std::vector<std::wstring> page;
+        for (size_t i = first; i < std::min(first + perPage, viewer->lines.size()); ++i) page.emplace_back(viewer->lines[i]);
+        shown.pages.push_back(page);
+    }
+    EXPECT_EQ(static_cast<size_t>(viewer->PageCount()), shown.pages.size());
+    wchar_t title[1024] = L"";
+    GetWindowTextW(window, title, 1024);
+    shown.title = title;
+
+    bool driven = false;
+    SetDialogDriver([&driven](HWND dialog) {
+        wchar_t caption[64] = L"";
+        GetWindowTextW(dialog, caption, 64);
+        if (std::wstring(caption) != L"Search") {  // the failure box: the search is over
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            if (HWND search = GetWindow(dialog, GW_OWNER)) PostMessageW(search, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        if (driven) return;
+        driven = true;
+        SetDlgItemTextW(dialog, IDC_SEARCH_TEXT, L"lighthouse");
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    TakeCaughtDialogs();
+    RunMenuCommand(kCmdSearch);
+    SetDialogDriver(nullptr);
+    const std::vector<CaughtDialog> dialogs = TakeCaughtDialogs();
+    EXPECT_EQ(dialogs.size(), 1u) << "the Search dialog alone, no failure box";
+    shown.foundPage = theReader.currentPage;
+    UpdateWindow(window);
+    PumpMessages();
+    for (const CDIB* page : {&leftPage, &rightPage})
+        if (page->bits) shown.foundSpread.insert(shown.foundSpread.end(), page->bits, page->bits + page->stride * page->height);
+    return shown;
 }
 
 }  // namespace
@@ -217,4 +334,44 @@ TEST(TextMemory, LayoutWithoutRoomShowsNoLinesAndRoomSetAsideIsUsed)
     ASSERT_EQ(viewer->lines.size(), 200'000u);
     EXPECT_EQ(viewer->lines[199'999], L"ab    cd");
     EXPECT_EQ(viewer->lineEnds[199'999], 7 * 199'999 + 5);
+}
+
+// A book saved with LF alone, or with CR alone, opened in the window, shows exactly the pages of
+// its CR LF twin, and a search finds a word on the same spread, drawn alike.
+TEST(TextLineEnds, BooksWithOneUnitLineEndsShowThePagesOfTheirCrLfTwin)
+{
+    HWND window = StartTestReader();
+    CreateTextFont();  // the real font and widths, whatever earlier tests left
+    ResizeClient(window, 900, 600);
+    ResizeClient(window, 1000, 700);  // pages 500 wide; 20-pixel font: 23 lines a page
+    theReader.twoPage = 1;
+    const std::wstring novel = NovelWithPairs();
+    const std::wstring folder = TempFolder(L"quillet-line-end-test");
+    auto write = [&](const wchar_t* shape, const std::wstring& text) {
+        const std::wstring directory = folder + L"\\" + shape;
+        CreateDirectoryW(directory.c_str(), nullptr);
+        std::string bytes = "\xFF\xFE";
+        bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+        return WriteBytes(directory + L"\\novel.txt", bytes);  // one name, so that the titles agree
+    };
+    const ShownBook twin = ReadInTheWindow(window, write(L"crlf", novel));
+    ASSERT_GE(twin.pages.size(), 20u);
+    ASSERT_GE(twin.foundPage, 10) << "the word stands far from the first spread";
+    EXPECT_EQ(twin.foundPage % 2, 0) << "the left page of a spread";
+    bool onTheSpread = false;
+    for (int page = twin.foundPage; page < twin.foundPage + 2 && page < static_cast<int>(twin.pages.size()); ++page)
+        for (const std::wstring& line : twin.pages[page]) onTheSpread = onTheSpread || line.find(L"lighthouse") != std::wstring::npos;
+    EXPECT_TRUE(onTheSpread);
+    ASSERT_FALSE(twin.foundSpread.empty());
+
+    for (const wchar_t* lineEnd : {L"\n", L"\r"}) {
+        const ShownBook book = ReadInTheWindow(window, write(lineEnd[0] == L'\n' ? L"lf" : L"cr", WithLineEnds(novel, lineEnd)));
+        const std::string shape = lineEnd[0] == L'\n' ? "LF" : "CR";
+        ASSERT_EQ(book.pages.size(), twin.pages.size()) << shape;
+        for (size_t page = 0; page < twin.pages.size(); ++page)
+            EXPECT_EQ(book.pages[page], twin.pages[page]) << shape << ", page " << page + 1;
+        EXPECT_EQ(book.title, twin.title) << shape;
+        EXPECT_EQ(book.foundPage, twin.foundPage) << shape;
+        EXPECT_TRUE(book.foundSpread == twin.foundSpread) << shape << ": the spread found is drawn alike";
+    }
 }

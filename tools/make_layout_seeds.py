@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the layout fuzz target into a folder: texts of the shapes the layout
-rules treat apart, each after the five bytes that choose the page width, the widest character,
-the lines per page with the length searched for, and the first page searched."""
+rules treat apart, with CR LF line ends and again with LF alone and with CR alone, each after the
+five bytes that choose the page width, the widest character, the lines per page with the length
+searched for, and the first page searched."""
 import os
 import sys
 
@@ -23,6 +24,15 @@ TEXTS = [
 ]
 
 
+def without_pairs(text, line_end):
+    """The text with every CR that stands before an LF left out, so that it holds no CR LF pair and
+    its source lines end at each LF alone; for a line_end of CR, each LF then becomes a CR too, so
+    that they end at each CR alone."""
+    while "\r\n" in text:
+        text = text.replace("\r\n", "\n")
+    return text.replace("\n", "\r") if line_end == "\r" else text
+
+
 def seed(text, page_width, widest, lines_per_page):
     widest_byte = min(255, ((widest - 1) * 256 + 299) // 300)
     head = bytes([(page_width - 200) & 0xFF, (page_width - 200) >> 8, widest_byte, 40 * 2 + lines_per_page - 1, 0])
@@ -32,11 +42,18 @@ def seed(text, page_width, widest, lines_per_page):
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
+    # Each text as it is, then with its line ends as LF alone and as CR alone where that changes it.
+    shapes = [("", None), ("lf", "\n"), ("cr", "\r")]
     for n, text in enumerate(TEXTS):
-        for k, (page_width, widest) in enumerate([(200, 16), (1000, 30), (2000, 300)]):
-            with open(os.path.join(folder, f"text{n:02d}-{k}"), "wb") as out:
-                out.write(seed(text * (1 + k * 3), page_width, widest, 2 + k))
-
+        for shape, line_end in shapes:
+            if line_end is not None and without_pairs(text, line_end) == text:
+                continue
+            for k, (page_width, widest) in enumerate([(200, 16), (1000, 30), (2000, 300)]):
+                shaped = text * (1 + k * 3)
+                if line_end is not None:
+                    shaped = without_pairs(shaped, line_end)
+                with open(os.path.join(folder, f"text{n:02d}{shape}-{k}"), "wb") as out:
+                    out.write(seed(shaped, page_width, widest, 2 + k))
 
 if __name__ == "__main__":
     main()

@@ -281,8 +281,11 @@ def write_texts(out):
     units += [0x2603]
     write(os.path.join(out, "nul_utf16.txt"), b"\xff\xfe" + struct.pack("<%dH" % len(units), *units) + b"\x41")
     write(os.path.join(out, "long_line.txt"), b"abcdefghij" * 1_000_000 + b"\xa7")
-    # Lone LFs and then lone CRs: ordinary characters, never a line break.
-    write(os.path.join(out, "lone_breaks.txt"), b"\n" * 20_000 + b"\r" * 20_000 + b"\xa7")
+    # Lone LFs and then lone CRs in a text that holds a CR LF pair: ordinary characters, never a
+    # line break. Without the pair each LF ends a source line, 20,000 empty lines, and the CRs stay
+    # ordinary.
+    write(os.path.join(out, "lone_breaks.txt"), b"\r\n" + b"\n" * 20_000 + b"\r" * 20_000 + b"\xa7")
+    write(os.path.join(out, "lf_breaks.txt"), b"\n" * 20_000 + b"\r" * 20_000 + b"\xa7")
     write(os.path.join(out, "tall.txt"), b"abc\r\ndef\r\n\r\nghi\r\n\xa7")
     write(os.path.join(out, "narrow.txt"), b"\xff\xfe" + ("가나다라마바사아자차카타파하" * 3 + "\u2603").encode("utf-16-le"))
 

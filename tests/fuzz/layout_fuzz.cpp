@@ -1,8 +1,9 @@
 // Lays out each input as a text and searches its lines. The first five bytes choose the page
 // width (two), the widest character, the lines per page with the length of the text searched for,
 // and the page the search starts on; the rest are UTF-16 code units, little-endian. The lines must be those of the plain layout of the
-// tests, the search must stop at the first page holding the text, and AddressSanitizer reports
-// any read or write outside the text, the lines and the tables.
+// tests, a text with CR LF line ends must give the same lines with LF or CR line ends, the search
+// must stop at the first page holding the text, and AddressSanitizer reports any read or write
+// outside the text, the lines and the tables.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,33 @@ private:
     std::abort();
 }
 
+// The twin of a text whose source lines end at CR LF pairs, with each pair written as lineEnd
+// alone, when the twin has the same source lines: the text holds no lone LF, no CR before a pair,
+// and, for a twin with CRs, no lone CR. Empty when it has no twin. at gives, for each position of
+// the text and its end, the position in the twin.
+std::wstring TwinOf(const std::wstring& text, wchar_t lineEnd, std::vector<int>& at)
+{
+    std::wstring twin;
+    at.clear();
+    bool pairs = false;
+    for (size_t p = 0; p < text.size(); ++p) {
+        at.push_back(static_cast<int>(twin.size()));
+        const bool pair = text[p] == L'\r' && p + 1 < text.size() && text[p + 1] == L'\n';
+        if (pair) {
+            if (p > 0 && text[p - 1] == L'\r') return {};
+            pairs = true;
+            twin += lineEnd;
+            at.push_back(static_cast<int>(twin.size()));
+            ++p;
+        } else {
+            if (text[p] == L'\n' || (text[p] == L'\r' && lineEnd == L'\r')) return {};
+            twin += text[p];
+        }
+    }
+    at.push_back(static_cast<int>(twin.size()));
+    return pairs ? twin : std::wstring();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -59,6 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReferenceLines expected = ReferenceLayOut(text, pageWidth, [&](wchar_t c) { return WidthOf(c, widest); });
     if (!(lines == expected.lines)) Fail("lines differ from the plain layout");
     if (lineEnds != expected.lineEnds) Fail("line ends differ from the plain layout");
+
+    // The same book saved with LF or CR line ends is laid out alike, at the twin's positions.
+    for (wchar_t lineEnd : {L'\n', L'\r'}) {
+        std::vector<int> at;
+        const std::wstring twin = TwinOf(text, lineEnd, at);
+        if (twin.empty()) continue;
+        DisplayLines twinLines;
+        std::vector<int> twinEnds;
+        if (!LayOutText(twin, pageWidth - 40, WidthSource{cache, measure}, twinLines, twinEnds)) Fail("no memory");
+        if (!(twinLines == expected.lines)) Fail("a twin with one-unit line ends has other lines");
+        for (size_t i = 0; i < lineEnds.size(); ++i)
+            if (twinEnds[i] != at[lineEnds[i]]) Fail("a twin with one-unit line ends has other line ends");
+    }
 
     // The text searched for is a piece of the middle line, so that it is often found.
     if (lines.empty()) return 0;

@@ -36,6 +36,25 @@ std::wstring RandomText(std::mt19937& random)
     return text;
 }
 
+// The same text with every CR that would stand before an LF left out, so that it holds no CR LF
+// pair (its lone CRs stay); with lineFeedsToo, every LF then becomes a CR as well, so that it
+// holds neither a pair nor an LF.
+std::wstring WithoutPairs(const std::wstring& text, bool lineFeedsToo)
+{
+    std::wstring kept;
+    bool lineFeedNext = false;
+    for (size_t p = text.size(); p-- > 0;) {
+        if (text[p] == L'\r' && lineFeedNext) continue;
+        kept += text[p];
+        lineFeedNext = text[p] == L'\n';
+    }
+    std::wstring out(kept.rbegin(), kept.rend());
+    if (lineFeedsToo)
+        for (wchar_t& c : out)
+            if (c == L'\n') c = L'\r';
+    return out;
+}
+
 std::string Describe(const std::wstring& text, int pageWidth, int widest)
 {
     std::string out = "page width " + std::to_string(pageWidth) + ", widths up to " + std::to_string(widest) + ", text:";
@@ -68,9 +87,18 @@ TEST(TextLayoutReference, RandomTextsGiveTheSameLinesAndEnds)
             }
         }
 
-        // The text is read through a view that ends before what follows it in memory.
-        const std::wstring stored = RandomText(random) + L"\n\r\n\"";
-        const std::wstring_view text(stored.data(), stored.size() - 4 * (random() % 2));
+        // One text in three as it comes, mostly with CR LF pairs and lone CRs and LFs among them;
+        // one in three with lone LFs and CRs and no pair; one in three with lone CRs alone.
+        // The text is read through a view that ends before what follows it in memory, which would
+        // make a pair of a last CR.
+        const int shape = cases % 3;
+        std::wstring stored = RandomText(random) + L"\n\r\n\"";
+        if (shape != 0) stored = WithoutPairs(stored, shape == 2);
+        const bool cut = random() % 2;
+        if (cut) stored.erase(stored.size() - (shape == 0 ? 4 : 3));
+        const size_t size = stored.size();
+        if (cut) stored += L"\n\r\n\"";
+        const std::wstring_view text(stored.data(), size);
         const std::wstring copy(text);
         const ReferenceLines expected = ReferenceLayOut(copy, pageWidth, [&](wchar_t c) { return widths[c]; });
 

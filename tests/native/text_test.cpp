@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ TEST(TextLayout, BreaksJoinsAndQuotes)
         {L"QabQ CRLF CRLF cd", {L"\"ab\"", L"", L"cd"}, {4, 6, 10}},
         {L"abcdefghijkl CRLF QmnQ", {L"abcdefghi", L"jkl", L"\"mn\""}, {9, 14, 18}},
         {L"TAB QabQ", {L"    ", L"\"ab\""}, {1, 5}},
-        {L"ab LF cd", {L"ab\ncd"}, {5}},
+        {L"ab LF cd CRLF", {L"ab\ncd"}, {5}},
         {L"ab CRLF", {L"ab"}, {2}},
         {L"", {}, {}},
     };
@@ -73,12 +74,63 @@ TEST(TextLayout, BreaksJoinsAndQuotes)
     }
 }
 
+// A text without a CR LF pair ends its source lines at each lone LF, one without an LF either
+// at each lone CR, with every rule as at a pair; a text with a pair keeps its lone CRs and LFs
+// as ordinary characters. A line end of one unit is recorded at its position, as a pair at its CR.
+TEST(TextLayout, LoneLineEndsWhereTheTextHoldsNoPair)
+{
+    struct Case { const wchar_t* text; std::vector<std::wstring> lines; std::vector<int> ends; } cases[] = {
+        {L"ab LF cd", {L"ab", L"cd"}, {2, 5}},
+        {L"ab \r cd", {L"ab", L"cd"}, {2, 5}},
+        {L"abcdefghijkl LF mn", {L"abcdefghi", L"jklmn"}, {9, 15}},
+        {L"abcdefghijkl \r mn", {L"abcdefghi", L"jklmn"}, {9, 15}},
+        {L"abcdefghijklmnopqrstu LF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 21, 24}},
+        {L"abcdefghijklmnopqrstu LF LF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 22, 25}},
+        {L"abcdefghijklmnopqrstu \r \r xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"", L"xy"}, {9, 18, 21, 22, 25}},
+        {L"abcdefghijklmnopqrstu LF \r TAB LF xy", {L"abcdefghi", L"jklmnopqr", L"stu", L"\r    ", L"xy"}, {9, 18, 21, 24, 27}},
+        {L"QabQ LF cd", {L"\"ab\"", L"", L"cd"}, {3, 4, 7}},
+        {L"QabQ \r cd", {L"\"ab\"", L"", L"cd"}, {3, 4, 7}},
+        {L"QabQ LF LF cd", {L"\"ab\"", L"", L"cd"}, {4, 5, 8}},
+        {L"QabQ LF \r TAB LF cd", {L"\"ab\"", L"\r    ", L"cd"}, {4, 7, 10}},
+        {L"abcdefghijkl LF QmnQ", {L"abcdefghi", L"jkl", L"\"mn\""}, {9, 13, 17}},
+        {L"TAB ab LF TAB cd LF", {L"    ab", L"    cd"}, {3, 7}},
+        {L"ab \r cd LF", {L"ab\rcd"}, {5}},
+        {L"ab CRLF cd LF ef \r", {L"ab", L"cd\nef\r"}, {2, 10}},
+        {L"LF", {L""}, {0}},
+        {L"\r \r", {L"", L""}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Layout layout = LaidOut(Expand(c.text));
+        EXPECT_EQ(layout.lines, c.lines) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(layout.lineEnds, c.ends) << testing::PrintToString(std::wstring(c.text));
+    }
+}
+
+// One CR LF pair anywhere in a text, even across the blocks in which the text is first read,
+// keeps its lone LFs ordinary; a CR without an LF behind it, even the last unit, does not.
+TEST(TextLayout, OnePairAnywhereKeepsLoneLineFeedsOrdinary)
+{
+    for (size_t at = 0; at < 200; ++at) {
+        const Layout paired = LaidOut(std::wstring(at, L'a') + L"\r\nb\nc\n");
+        size_t lineFeedsShown = 0;
+        for (std::wstring_view line : paired.lines) lineFeedsShown += std::count(line.begin(), line.end(), L'\n');
+        EXPECT_EQ(lineFeedsShown, 2u) << "pair at " << at;
+
+        const Layout lone = LaidOut(L"b\nc\n" + std::wstring(at, L'a') + L"\r");
+        ASSERT_GE(lone.lines.size(), 2u);
+        EXPECT_EQ(lone.lines[0], L"b") << "CR at " << at + 4;
+        EXPECT_EQ(lone.lines[1], L"c") << "CR at " << at + 4;
+    }
+}
+
 TEST(TextLayout, NextSourceLineIsBlankLooksBehindTheNextLineBreak)
 {
     struct Case { const wchar_t* text; size_t start; bool blank; } cases[] = {
         {L"ab", 0, true}, {L"ab CRLF cd", 0, false}, {L"ab CRLF TAB CRLF cd", 0, true},
         {L"ab CRLF", 0, true}, {L"ab CRLF \r", 0, true}, {L"ab CRLF LF", 0, false},
         {L"ab CRLF cd CRLF", 3, true}, {L"ab CRLF cd", 4, true},
+        {L"ab LF cd", 0, false}, {L"ab LF \r TAB LF cd", 0, true}, {L"ab LF cd", 3, true},
+        {L"ab \r cd", 0, false}, {L"ab \r TAB \r cd", 0, true}, {L"ab LF cd CRLF", 0, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextSourceLineIsBlank(Expand(c.text), c.start), c.blank) << testing::PrintToString(std::wstring(c.text));
@@ -200,4 +252,28 @@ TEST(TextMemory, RoomSetAsideHoldsTheWholeLayoutAndIsTakenOnce)
     std::vector<int> againEnds;
     TakeRoomSetAside(again, againEnds);
     EXPECT_EQ(again.capacity(), 0u) << "the room is taken once";
+}
+
+// The room set aside counts source lines by the line ends the layout will use: a book with LF or
+// CR line ends gets as much as its CR LF twin and lays out into it without growing.
+TEST(TextMemory, RoomSetAsideCountsTheLineEndsTheLayoutUses)
+{
+    for (const wchar_t* lineEnd : {L"\r\n", L"\n", L"\r"}) {
+        std::wstring book;
+        for (int i = 0; i < 1000; ++i) book += std::wstring(L"ab\tcd") + lineEnd;
+        LayoutStorage storage;
+        ASSERT_TRUE(ReserveLayoutStorage(book, storage));
+        EXPECT_GE(storage.lineEnds.capacity(), 1500u) << testing::PrintToString(std::wstring(lineEnd));
+        SetAsideForNextLayout(storage);
+        DisplayLines lines;
+        std::vector<int> lineEnds;
+        TakeRoomSetAside(lines, lineEnds);
+        const size_t reservedLines = lines.capacity(), reservedEnds = lineEnds.capacity();
+        std::vector<unsigned char> cache(65536, 16);
+        TableMeasure measure(16);
+        ASSERT_TRUE(LayOutText(book, 2000, WidthSource{cache, measure}, lines, lineEnds));
+        EXPECT_EQ(lines.size(), 1000u) << testing::PrintToString(std::wstring(lineEnd));
+        EXPECT_EQ(lines.capacity(), reservedLines);
+        EXPECT_EQ(lineEnds.capacity(), reservedEnds) << "the layout needed no more room";
+    }
 }

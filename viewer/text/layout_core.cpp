@@ -1,5 +1,6 @@
 #include "viewer/text/layout_core.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -11,7 +12,7 @@ namespace {
 inline uint16_t Unit(wchar_t c) { return static_cast<uint16_t>(c); }
 
 // Tab, carriage return and the quotes need the full rules; every other code unit is laid out by
-// the fast run below.
+// the fast run below, a line feed too unless it ends source lines by itself.
 const std::vector<unsigned char>& NeedsRulesTable()
 {
     static const std::vector<unsigned char> table = [] {
@@ -31,12 +32,14 @@ class LayoutWidths {
 public:
     static constexpr int kStop = 0xFFFF;  // more than any page width
 
-    explicit LayoutWidths(WidthSource source) : widths_(source.cache), measure_(source.measure), runCosts_(65536)
+    LayoutWidths(WidthSource source, bool lineFeedEndsLines)
+        : widths_(source.cache), measure_(source.measure), runCosts_(65536), lineFeedStops_(lineFeedEndsLines)
     {
         const unsigned char* needsRules = NeedsRulesTable().data();
         const unsigned char* widths = widths_.data();
         uint16_t* costs = runCosts_.data();
         for (size_t c = 0; c < 65536; ++c) costs[c] = needsRules[c] | (widths[c] == 0xFF) ? kStop : widths[c];
+        if (lineFeedStops_) costs[kLF] = kStop;
     }
     int operator()(wchar_t c)
     {
@@ -46,7 +49,8 @@ public:
         const int width = measure_.Measure(c);
         if (width >= 0 && width < 0xFF) {
             widths_[Unit(c)] = static_cast<unsigned char>(width);
-            if (!NeedsRulesTable()[Unit(c)]) runCosts_[Unit(c)] = static_cast<uint16_t>(width);
+            if (!NeedsRulesTable()[Unit(c)] && !(lineFeedStops_ && c == kLF))
+                runCosts_[Unit(c)] = static_cast<uint16_t>(width);
         } else if (width >= 0xFF) {
             if (wide_.empty()) wide_.assign(65536, -1);
             wide_[Unit(c)] = width;
@@ -60,35 +64,80 @@ private:
     UnitMeasure& measure_;
     std::vector<uint16_t> runCosts_;
     std::vector<int> wide_;  // widths of 255 or more measured by this layout, -1 for the others
+    bool lineFeedStops_;     // a line feed ends source lines, so it must end every run
 };
 
-// The text seen with one code unit of look-ahead; the unit past the end reads as 0.
+// What ends a source line in this text: the CR LF pair wherever the text holds one, so that such
+// a text keeps the layout (and the bookmarks) it always had, lone CRs and LFs being ordinary
+// characters in it; otherwise a lone LF, as files written on Linux have; otherwise a lone CR.
+// Gives the unit that ends a source line by itself, or 0 when CR LF pairs do. A text with CR LF
+// line ends is decided at its first pair; only a text without one is read to its end.
+wchar_t LoneLineEnd(std::wstring_view text)
+{
+    bool lineFeed = false;
+    bool carriageReturn = false;
+    const wchar_t* units = text.data();
+    const size_t size = text.size();
+    // Blocks are first told whether they hold a CR or an LF at all, in a loop without branches
+    // that the compiler turns into vector compares; only a block with a CR is read unit by unit.
+    constexpr size_t kBlock = 64;
+    for (size_t start = 0; start < size; start += kBlock) {
+        const size_t end = std::min(size, start + kBlock);
+        unsigned found = 0;
+        for (size_t p = start; p < end; ++p) found |= (units[p] == kCR) | (units[p] == kLF) << 1;
+        if (found & 2) lineFeed = true;
+        if (!(found & 1)) continue;
+        carriageReturn = true;
+        for (size_t p = start; p < end; ++p)
+            if (units[p] == kCR && p + 1 < size && units[p + 1] == kLF) return 0;
+    }
+    return lineFeed ? kLF : carriageReturn ? kCR : 0;
+}
+
+// The text seen with one code unit of look-ahead; the unit past the end reads as 0. lone is the
+// unit that ends a source line by itself, or 0 when only CR LF pairs end source lines.
 struct TextCursor {
     std::wstring_view text;
+    wchar_t lone;
     wchar_t At(size_t p) const { return p < text.size() ? text[p] : 0; }
-    bool IsLineBreak(size_t p) const { return At(p) == kCR && At(p + 1) == kLF; }
-    // From p, skips blanks and lone CRs; true when a CR LF pair or the end of the text comes first.
+    // The number of code units of the line end at p: 2 for a CR LF pair, 1 for a lone line end,
+    // 0 for no line end.
+    size_t LineEndAt(size_t p) const
+    {
+        if (lone != 0) return At(p) == lone ? 1 : 0;
+        return At(p) == kCR && At(p + 1) == kLF ? 2 : 0;
+    }
+    // From p, skips blanks and the CRs that end no line; true when a line end or the end of the
+    // text comes first.
     bool OnlyBlanksToLineEnd(size_t p) const
     {
         while (p < text.size()) {
-            if (IsLineBreak(p)) return true;
+            if (LineEndAt(p) != 0) return true;
             if (!IsBlank(text[p]) && text[p] != kCR) return false;
             ++p;
         }
         return true;
     }
+    // True when the source line behind the first line end at or after start holds only blanks
+    // and CRs that end no line, or when no line end follows.
+    bool NextSourceLineIsBlank(size_t start) const
+    {
+        const size_t lineEnd = lone != 0 ? text.find(lone, start) : text.find(L"\r\n", start);
+        if (lineEnd == std::wstring_view::npos) return true;
+        return OnlyBlanksToLineEnd(lineEnd + LineEndAt(lineEnd));
+    }
 };
 
 // Breaks the text into lines, which start empty; throws std::bad_alloc when the lines outgrow
 // their room and no more can be had.
-void BreakIntoLines(std::wstring_view text, LayoutWidths& widthOf, int wrapLimit, DisplayLines& lines,
+void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLimit, DisplayLines& lines,
                     std::vector<int>& lineEnds)
 {
+    const std::wstring_view text = cursor.text;
     // A tab is four spaces on its line, so the lines may hold a little more than the text; room
     // set aside for this text already holds all of them.
     if (lines.capacity() < text.size()) lines.reserve(text.size() + text.size() / 8);
 
-    const TextCursor cursor{text};
     int lineWidth = 0;
     int wraps = 0;
     size_t prefixLength = 0;     // code units of the current source line so far
@@ -127,7 +176,7 @@ void BreakIntoLines(std::wstring_view text, LayoutWidths& widthOf, int wrapLimit
         }
 
         const wchar_t c = text[p];
-        if (cursor.IsLineBreak(p)) {
+        if (const size_t lineEnd = cursor.LineEndAt(p); lineEnd != 0) {
             prefixLength = 0;
             prefixBlank = true;
             // After exactly one width break the next source line carries on the same display line.
@@ -136,10 +185,10 @@ void BreakIntoLines(std::wstring_view text, LayoutWidths& widthOf, int wrapLimit
                 lineWidth = 0;
                 // A paragraph that took several lines is followed by an empty one, unless a blank
                 // source line follows anyway.
-                if (wraps >= 2 && !cursor.OnlyBlanksToLineEnd(p + 2)) close(p);
+                if (wraps >= 2 && !cursor.OnlyBlanksToLineEnd(p + lineEnd)) close(p);
             }
             wraps = 0;
-            p += 2;
+            p += lineEnd;
             continue;
         }
 
@@ -158,7 +207,7 @@ void BreakIntoLines(std::wstring_view text, LayoutWidths& widthOf, int wrapLimit
                 lineWidth = widthOf(c);
                 wraps = 0;
                 ordinary = false;
-            } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !NextSourceLineIsBlank(text, p + 1)) {
+            } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !cursor.NextSourceLineIsBlank(p + 1)) {
                 // A quote closing its source line ends the display line; the line break that
                 // follows then leaves an empty display line.
                 lines.AppendToOpenLine(c);
@@ -192,9 +241,7 @@ void BreakIntoLines(std::wstring_view text, LayoutWidths& widthOf, int wrapLimit
 
 bool NextSourceLineIsBlank(std::wstring_view text, size_t start)
 {
-    const size_t lineBreak = text.find(L"\r\n", start);
-    if (lineBreak == std::wstring_view::npos) return true;
-    return TextCursor{text}.OnlyBlanksToLineEnd(lineBreak + 2);
+    return TextCursor{text, LoneLineEnd(text)}.NextSourceLineIsBlank(start);
 }
 
 bool LayOutText(std::wstring_view text, int wrapLimit, WidthSource widths, DisplayLines& lines,
@@ -203,8 +250,9 @@ bool LayOutText(std::wstring_view text, int wrapLimit, WidthSource widths, Displ
     lines.clear();
     lineEnds.clear();
     try {
-        LayoutWidths widthOf(widths);
-        BreakIntoLines(text, widthOf, wrapLimit, lines, lineEnds);
+        const TextCursor cursor{text, LoneLineEnd(text)};
+        LayoutWidths widthOf(widths, cursor.lone == kLF);
+        BreakIntoLines(cursor, widthOf, wrapLimit, lines, lineEnds);
     } catch (const std::bad_alloc&) {
         lines = DisplayLines();
         lineEnds = std::vector<int>();

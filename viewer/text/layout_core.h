@@ -24,11 +24,13 @@ struct WidthSource {
 };
 
 // Breaks text (UTF-16 code units) into display lines no wider than wrapLimit pixels, replacing
-// lines and lineEnds and using the room they hold first. Gives false, with both empty and their
+// lines and lineEnds and using the room they hold first. A source line ends at each CR LF pair;
+// in a text without one, at each LF; in a text with neither, at each CR. Gives false, with both empty and their
 // room released, when memory runs out: a book shows all its lines or none.
 bool LayOutText(std::wstring_view text, int wrapLimit, WidthSource widths, DisplayLines& lines,
                 std::vector<int>& lineEnds);
 
-// True when the source line after the first CR LF at or after start holds only blanks and lone
-// CRs, or when no CR LF follows.
+// True when the source line after the first line end at or after start (a CR LF pair, or the lone
+// LF or CR that ends the text's source lines) holds only blanks and CRs that end no line, or when
+// no line end follows.
 bool NextSourceLineIsBlank(std::wstring_view text, size_t start);

@@ -15,12 +15,23 @@ bool haveSetAside = false;
 
 bool ReserveLayoutStorage(std::wstring_view text, LayoutStorage& storage)
 {
-    size_t lineBreaks = 0;
+    size_t pairs = 0;
+    size_t lineFeeds = 0;
+    size_t carriageReturns = 0;
     size_t tabs = 0;
     for (size_t p = 0; p < text.size(); ++p) {
-        if (text[p] == kTab) ++tabs;
-        else if (text[p] == kCR && p + 1 < text.size() && text[p + 1] == kLF) ++lineBreaks, ++p;
+        if (text[p] == kTab) {
+            ++tabs;
+        } else if (text[p] == kCR) {
+            if (p + 1 < text.size() && text[p + 1] == kLF) ++pairs, ++p;
+            else ++carriageReturns;
+        } else if (text[p] == kLF) {
+            ++lineFeeds;
+        }
     }
+    // The layout ends source lines at CR LF pairs if there are any, else at LFs, else at CRs; in
+    // a text without pairs every LF and every CR stands alone.
+    const size_t lineBreaks = pairs != 0 ? pairs : lineFeeds != 0 ? lineFeeds : carriageReturns;
     const size_t sourceLines = lineBreaks + 1;
     const size_t usualLines = sourceLines + sourceLines / 2;
     try {
