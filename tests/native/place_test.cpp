@@ -25,7 +25,7 @@ constexpr wchar_t kFirstMarker = 0x4E00;
 constexpr int kMarkers = 12;
 
 // Paragraphs long and short (a long one is followed by the added empty line), blank lines, tabs,
-// quote lines and markers, ending with or without a line break.
+// quote lines and markers, ending with or without a line break, which is CR LF, LF or CR.
 std::wstring RandomBook(std::mt19937& random)
 {
     const wchar_t* words[] = {L"a", L"bc", L"def", L"ghijk", L"lmnopqr", L"\xAC00\xB098", L"\t", L"x\ty"};
@@ -50,7 +50,19 @@ std::wstring RandomBook(std::mt19937& random)
         book += L"\r\n";
     }
     if (roll(random) < 50) book.resize(book.size() - 2);
-    return book;
+    // A third of the books end their lines with LF alone, as Linux writes them, and a third with CR.
+    const int lineEnds = roll(random) % 3;
+    if (lineEnds == 0) return book;
+    std::wstring oneUnit;
+    for (size_t p = 0; p < book.size(); ++p) {
+        if (book[p] == L'\r' && p + 1 < book.size() && book[p + 1] == L'\n') {
+            oneUnit += lineEnds == 1 ? L'\n' : L'\r';
+            ++p;
+        } else {
+            oneUnit += book[p];
+        }
+    }
+    return oneUnit;
 }
 
 struct Layout {
