@@ -1,8 +1,9 @@
 // The frames made by the program's own copies against the frames the platform's calls make: every
 // frame of forward and backward turns, interrupted turns, an exposure and a resize during a turn,
 // for text and for pictures with empty margins, in both modes and at several window sizes, in the
-// back buffer, in the snapshots and pages, and as read back from the window. Also the pieces the
-// own copies are made of: the conversions, the learned squeeze and the frame's layout.
+// back buffer, in the snapshots and pages, and as read back from the window; a half that showed
+// black, beside pictures of other sizes or of its neighbours' size, folds away black. Also the
+// pieces the own copies are made of: the conversions, the learned squeeze and the frame's layout.
 #include <gtest/gtest.h>
 
 #include <cstdint>
