@@ -1,8 +1,9 @@
 // The frames made by the program's own copies against the frames the platform's calls make: every
 // frame of forward and backward turns, interrupted turns, an exposure and a resize during a turn,
 // for text and for pictures with empty margins, in both modes and at several window sizes, in the
-// back buffer, in the snapshots and pages, and as read back from the window. Also the pieces the
-// own copies are made of: the conversions, the learned squeeze and the frame's layout.
+// back buffer, in the snapshots and pages, and as read back from the window; a half that showed
+// black, beside pictures of other sizes or of its neighbours' size, folds away black. Also the
+// pieces the own copies are made of: the conversions, the learned squeeze and the frame's layout.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -376,6 +377,32 @@ std::wstring WritePictures()
     return folder + L"\\a.bmp";
 }
 
+// Eight pictures of one size whose fourth cannot be decoded: the page surfaces and snapshots keep
+// one size from spread to spread, and the black half is turned from in both modes.
+std::wstring WritePicturesOfOneSize()
+{
+    const std::wstring folder = TempFolder(L"quillet-frames-one-size");
+    for (int i = 0; i < 8; ++i) {
+        const std::wstring path = folder + L"\\" + std::wstring(1, static_cast<wchar_t>(L'a' + i)) + L".bmp";
+        if (i == 3) WriteFileBytes(path, {'B', 'M', 1, 2, 3});
+        else WriteBitmap(path, 300, 500, i);
+    }
+    return folder + L"\\a.bmp";
+}
+
+// A snapshot that shows black where it stands and as it folds: every pixel of a bitmap is 0.
+::testing::AssertionResult AllBlack(const CDIB& s)
+{
+    if (!s.bits) return ::testing::AssertionFailure() << "no bitmap";
+    GdiFlush();
+    const int rowBytes = s.width * s.bitsPerPixel / 8;
+    for (int y = 0; y < s.height; ++y)
+        for (int i = 0; i < rowBytes; ++i)
+            if (s.bits[static_cast<intptr_t>(y) * s.stride + i] != 0)
+                return ::testing::AssertionFailure() << "byte " << i << " of row " << y << " is not 0";
+    return ::testing::AssertionSuccess();
+}
+
 void Tick(HWND window)
 {
     SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
@@ -401,7 +428,11 @@ std::vector<Frame> ReadThrough(HWND window, const std::wstring& document, int wi
     frames.push_back(Capture(window, "opened at page 3"));
 
     auto turn = [&](int delta, int ticks, const char* name) {
+        const bool leftShown = leftPage.bits != nullptr, rightShown = rightPage.bits != nullptr;
         TurnPageBy(delta);
+        // A page that showed black folds away black, never as the picture of an earlier spread.
+        if (!leftShown) EXPECT_TRUE(AllBlack(oldLeftPage)) << name << ": the old left page";
+        if (!rightShown) EXPECT_TRUE(AllBlack(oldRightPage)) << name << ": the old right page";
         UpdateWindow(window);
         frames.push_back(Capture(window, name));
         for (int t = 0; t < ticks; ++t) {
@@ -441,6 +472,7 @@ struct FrameCase {
     bool pictures;
     int width, height, twoPage;
     VectorPath path = VectorPath::Widest;
+    bool picturesOfOneSize = false;
 };
 
 class Frames : public ::testing::TestWithParam<FrameCase> {
@@ -464,7 +496,7 @@ protected:
 TEST_P(Frames, OwnCopiesMakeTheFramesOfThePlatformsCalls)
 {
     const FrameCase& c = GetParam();
-    const std::wstring document = c.pictures ? WritePictures() : WriteBook();
+    const std::wstring document = c.picturesOfOneSize ? WritePicturesOfOneSize() : c.pictures ? WritePictures() : WriteBook();
 
     UseFrameCalls(FrameCalls::PlatformOnly);
     const std::vector<Frame> expected = ReadThrough(window, document, c.width, c.height, c.twoPage);
@@ -505,6 +537,8 @@ const FrameCase kFrameCases[] = {
     {"pictures_1222x917_two", true, 1222, 917, 1},
     {"text_1000x700_two_sse2", false, 1000, 700, 1, VectorPath::Sse2Only},
     {"pictures_801x603_single_sse2", true, 801, 603, 0, VectorPath::Sse2Only},
+    {"pictures_of_one_size_1000x700_two", true, 1000, 700, 1, VectorPath::Widest, true},
+    {"pictures_of_one_size_801x603_single", true, 801, 603, 0, VectorPath::Widest, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFrame, Frames, ::testing::ValuesIn(kFrameCases),

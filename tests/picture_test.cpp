@@ -7,6 +7,7 @@
 #include "archive/unzipper.h"
 #include "reader/open_document.h"
 #include "reader/create_viewer.h"
+#include "reader/navigation.h"
 #include "reader/reader.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/pixels.h"
@@ -353,6 +354,82 @@ TEST_F(Pictures, DamagedAndOversizedEntriesShowBlackBesideTheirNeighbours)
     EXPECT_EQ(viewer->GoToPage(4), 1);
     Repaint();
     EXPECT_TRUE(BackBufferAt(400, 300, kMagenta));
+}
+
+// What a point of the back buffer shows in frames first to last of a turn; frame k is painted at
+// progress k / 10.
+struct Sight {
+    int x, y;
+    int first, last;
+    Rgb colour;
+    const char* what;
+};
+
+// Presses a page key as a user does and paints each frame of the turn after its tick, the ticks
+// coming from the test; every sight is checked in its frames.
+void TurnWatching(WPARAM key, std::initializer_list<Sight> sights)
+{
+    HWND window = theReader.window;
+    SendMessageW(window, WM_KEYDOWN, key, 0);
+    ASSERT_TRUE(theReader.animating) << "the page turned";
+    for (int frame = 0; frame <= 10; ++frame) {
+        if (frame > 0) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+        UpdateWindow(window);
+        for (const Sight& s : sights)
+            if (frame >= s.first && frame <= s.last)
+                EXPECT_TRUE(BackBufferAt(s.x, s.y, s.colour)) << s.what << ", frame " << frame;
+    }
+    EXPECT_FALSE(theReader.animating);
+}
+
+TEST_F(Pictures, AHalfThatCouldNotBeDecodedFoldsAwayBlack)
+{
+    // Six pictures of one size, the fourth not decodable: 800 x 600 fits each into 400 x 200 in a
+    // half (rows 200 to 399), and in single-page mode into halves of 400 x 400 (rows 100 to 499).
+    HWND window = theReader.window;
+    KillTimer(window, kAnimationTimerId);
+    ASSERT_NE(Open(Fixture(L"undecodable.zip"), 1), nullptr);
+    EXPECT_EQ(Title(), L"Quillet - undecodable.zip [1 / 6] =>  \"1.png\"  \"2.png\"");
+
+    TurnWatching(VK_RIGHT, {{600, 300, 10, 10, kBlack, "the fourth picture's half"}});
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_TRUE(BackBufferAt(200, 300, kBlue));
+    // Turning on, the black half folds onto the centre line over the new right page.
+    TurnWatching(VK_RIGHT, {
+        {600, 300, 0, 0, kBlack, "the old right page covers the new one"},
+        {410, 300, 0, 4, kBlack, "the old right page as it folds"},
+        {760, 300, 1, 10, kMagenta, "the new right page beside the fold"},
+        {200, 300, 0, 5, kBlue, "the old left page"},
+        {200, 300, 8, 10, kYellow, "the new left page"},
+    });
+    TurnWatching(VK_LEFT, {{600, 300, 10, 10, kBlack, "the fourth picture's half again"}});
+    // Turning back, the black half stays where it stood until the new right page opens over it.
+    TurnWatching(VK_LEFT, {
+        {600, 300, 0, 7, kBlack, "the old right page"},
+        {390, 300, 0, 4, kBlue, "the old left page as it folds"},
+        {600, 300, 8, 10, kGreen, "the new right page"},
+    });
+    EXPECT_EQ(theReader.currentPage, 0);
+
+    // In single-page mode both halves of the picture that cannot be decoded are black.
+    ASSERT_NE(Open(Fixture(L"undecodable.zip"), 0), nullptr);
+    TurnWatching(VK_RIGHT, {});
+    TurnWatching(VK_RIGHT, {{200, 300, 10, 10, kBlue, "the third picture"}});
+    TurnWatching(VK_RIGHT, {{200, 300, 10, 10, kBlack, "the fourth picture"}, {600, 300, 10, 10, kBlack, "the fourth picture"}});
+    TurnWatching(VK_RIGHT, {
+        {200, 300, 0, 5, kBlack, "the old left half"},
+        {410, 300, 0, 4, kBlack, "the old right half as it folds"},
+        {760, 300, 1, 10, kYellow, "the new right half beside the fold"},
+        {200, 300, 8, 10, kYellow, "the new left half"},
+    });
+    TurnWatching(VK_LEFT, {});
+    TurnWatching(VK_LEFT, {
+        {390, 300, 0, 4, kBlack, "the old left half as it folds"},
+        {600, 300, 0, 7, kBlack, "the old right half"},
+        {200, 300, 4, 10, kBlue, "the new left half beside the fold"},
+    });
+    EXPECT_EQ(theReader.currentPage, 2);
+    SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
 }
 
 TEST_F(Pictures, FolderPictureDeletedAfterListingShowsBlack)

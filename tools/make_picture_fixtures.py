@@ -357,6 +357,14 @@ def main():
     edit_entry(out, "damaged.zip", 1, "crc", lambda old: old ^ 0x00010000)
     edit_entry(out, "damaged.zip", 3, "uncompressed", lambda old: 0xC0000000)
 
+    # Six pictures of one size whose fourth cannot be decoded: its half shows black, and every
+    # page surface and snapshot keeps the one size from spread to spread.
+    write_zip(os.path.join(out, "undecodable.zip"), [
+        ("1.png", png(small(RED))), ("2.png", png(small(GREEN))), ("3.png", png(small(BLUE))),
+        ("4.png", b"\x89PNG\r\n\x1a\n but no picture follows"), ("5.png", png(small(YELLOW))),
+        ("6.png", png(small(MAGENTA))),
+    ])
+
     with open(os.path.join(out, "not_a_zip.zip"), "wb") as f:
         f.write(b"This is a text file with a zip file's name.\r\n")
 

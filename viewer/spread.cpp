@@ -138,10 +138,24 @@ void ComposeWithOwnCopies(const FrameLayout& layout, const ColumnRuns* const (&s
     });
 }
 
+// A page without pixels left its half of the frame black, and so folds away black: the half of
+// the back buffer in black. Its snapshot is never made at the page's own size, which is that of
+// the bitmap it last held: a snapshot of that size is kept with the picture of an earlier turn.
+void BlackSnapshot(HWND window, CDIB& snapshot)
+{
+    const int width = backBuffer.width / 2, height = backBuffer.height;
+    if (width > 0 && height > 0 && snapshot.Create(window, width, height, 16)) snapshot.Fill(width, height, 0);
+    else snapshot.ReleaseSurface();
+}
+
 void Snapshot(HWND window, const CDIB& page, CDIB& snapshot)
 {
+    if (!page.bits) {
+        BlackSnapshot(window, snapshot);
+        return;
+    }
     snapshot.Create(window, page.width, page.height, 16);
-    if (!page.bits || !snapshot.bits) return;
+    if (!snapshot.bits) return;
     if (frameCalls == FrameCalls::Own && page.bitsPerPixel == 32 && PlatformFrameRules().narrowing) {
         GdiFlush();
         for (int y = 0; y < page.height; ++y)
