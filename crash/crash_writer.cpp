@@ -76,6 +76,9 @@ void ShowDumpFailure(CrashJob& job)
     boxHook = SetWindowsHookExW(WH_CBT, NoteBoxShown, nullptr, GetCurrentThreadId());
     MessageBoxW(nullptr, message, L"Error", MB_OK);
     if (boxHook != nullptr) UnhookWindowsHookEx(boxHook);
+    // Done before the box counts as gone: a thread that polls in between and finds the stage
+    // overrun must find nothing left to do, not a box still to show.
+    SetStage(job, kCrashDone);
     InterlockedExchange(&job.boxShown, 0);
 }
 
@@ -104,8 +107,5 @@ void CarryOnCrash(CrashJob& job)
         StartCompanion(job.dumpName);
         SetStage(job, kCrashDone);
     }
-    if (job.stage == kCrashReportingFailure) {
-        ShowDumpFailure(job);
-        SetStage(job, kCrashDone);
-    }
+    if (job.stage == kCrashReportingFailure) ShowDumpFailure(job);
 }
