@@ -112,8 +112,12 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
         }
     }
     // After a stack overflow this thread has too little stack to write the dump, and the writer
-    // is stuck: nobody can write it, and a file created here would stay empty.
-    if (!EnoughStackToCarryOn()) EndCrashedProcess();
+    // is stuck: nobody can write it, and a file created here would stay empty. One that the writer
+    // was making is removed.
+    if (!EnoughStackToCarryOn()) {
+        DiscardUnfinishedDump(job);
+        EndCrashedProcess();
+    }
     CarryOnCrash(job);
 }
 

@@ -28,13 +28,17 @@ bool FormatCrashDumpName(wchar_t* dumpName)
 }
 
 // Without dbghelp, loaded when the writer started, no dump can be written: that is told like a
-// file that could not be created.
+// file that could not be created. Deleting is shared so that a file made by a writer that was
+// stopped before it handed the handle over can still be removed.
 bool CreateDumpFile(CrashJob& job)
 {
     if (!systemDlls.miniDumpWriteDump || !FormatCrashDumpName(job.dumpName)) return false;
-    const HANDLE file =
-        CreateFileW(job.dumpName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    const HANDLE file = CreateFileW(job.dumpName, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        job.dumpName[0] = L'\0';
+        return false;
+    }
     job.file = file;
     return true;
 }
@@ -93,9 +97,21 @@ void PrepareCrashWriter()
     PrepareCompanion();
 }
 
+void DiscardUnfinishedDump(CrashJob& job)
+{
+    if (job.stage != kCrashCreatingFile) return;
+    if (job.file != INVALID_HANDLE_VALUE) {
+        CloseHandle(job.file);
+        job.file = INVALID_HANDLE_VALUE;
+    }
+    if (job.dumpName[0] != L'\0') DeleteFileW(job.dumpName);
+    job.dumpName[0] = L'\0';
+}
+
 void CarryOnCrash(CrashJob& job)
 {
     if (job.stage <= kCrashCreatingFile) {
+        DiscardUnfinishedDump(job);
         SetStage(job, kCrashCreatingFile);
         SetStage(job, CreateDumpFile(job) ? kCrashWritingDump : kCrashReportingFailure);
     }

@@ -411,6 +411,43 @@ INSTANTIATE_TEST_SUITE_P(Locks, CrashWithoutDumpTest,
                                          FaultCase{L"stack_heap_lock", EXCEPTION_STACK_OVERFLOW}),
                          [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
 
+// The writer stalls right after it made the dump file, before it hands the file over, as one
+// stopped by a lock inside the call would. The thread that faulted takes over and starts again; the
+// first file does not stay behind empty.
+TEST_F(CrashTest, WriterStalledWhileCreatingTheFileLeavesOneDump)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(program, L"access --writer-stalls-on-create", root);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kAccessViolation);
+    const std::wstring dump = FindDump(programFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    EXPECT_EQ(facts.exceptionCode, kAccessViolation);
+    EXPECT_EQ(facts.exceptionThreadId, run.mainThreadId);
+    ExpectCompanionGot(programFolder, dump);
+}
+
+// The same stall after a stack overflow: the thread that faulted has no stack to write with, and
+// the file the writer made is not left behind either.
+TEST_F(CrashTest, StackOverflowWhileTheWriterStallsCreatingTheFileLeavesNoDump)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+
+    const RunResult run = RunCrashing(program, L"stack --writer-stalls-on-create", root);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_STACK_OVERFLOW));
+    EXPECT_TRUE(DumpsIn(programFolder).empty()) << testing::PrintToString(DumpsIn(programFolder));
+    EXPECT_FALSE(WaitForFile(programFolder + kCompanionRecord, 3000));
+}
+
 // The dump's name would not fit 260 characters beside the program, so it goes to the
 // temporary folder, and the companion is still started from the program's folder.
 TEST_F(CrashTest, FolderTooDeepForTheDumpNameSendsTheDumpToTheTemporaryFolder)
