@@ -16,23 +16,21 @@ int haveProgramFolder = 0;
 
 void SetStage(CrashJob& job, CrashStage stage) { InterlockedExchange(&job.stage, stage); }
 
-// A program folder too deep for the whole name sends the dump to the user's temporary folder.
-bool FormatCrashDumpName(wchar_t* dumpName)
+// The name of a dump in folder, with the local time of this moment.
+bool FormatCrashDumpName(wchar_t* dumpName, const wchar_t* folder)
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
     srand(GetTickCount());
     const int random = rand() % 1000;
-    if (haveProgramFolder && FormatDumpName(dumpName, 260, programFolder, programName, now, random)) return true;
-    return tempFolder[0] != L'\0' && FormatDumpName(dumpName, 260, tempFolder, programName, now, random);
+    return FormatDumpName(dumpName, 260, folder, programName, now, random) != 0;
 }
 
-// Without dbghelp, loaded when the writer started, no dump can be written: that is told like a
-// file that could not be created. Deleting is shared so that a file made by a writer that was
-// stopped before it handed the handle over can still be removed.
-bool CreateDumpFile(CrashJob& job)
+// Deleting is shared so that a file made by a writer that was stopped before it handed the handle
+// over can still be removed.
+bool CreateDumpFileIn(CrashJob& job, const wchar_t* folder)
 {
-    if (!systemDlls.miniDumpWriteDump || !FormatCrashDumpName(job.dumpName)) return false;
+    if (folder[0] == L'\0' || !FormatCrashDumpName(job.dumpName, folder)) return false;
     const HANDLE file = CreateFileW(job.dumpName, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
@@ -41,6 +39,15 @@ bool CreateDumpFile(CrashJob& job)
     }
     job.file = file;
     return true;
+}
+
+// An install folder is often closed to the user, and a program folder can be too deep for the
+// whole name: the dump then goes to the user's temporary folder. Without dbghelp, loaded when the
+// writer started, no dump can be written: that is told like a file that could not be created.
+bool CreateDumpFile(CrashJob& job)
+{
+    if (!systemDlls.miniDumpWriteDump) return false;
+    return (haveProgramFolder && CreateDumpFileIn(job, programFolder)) || CreateDumpFileIn(job, tempFolder);
 }
 
 void WriteDump(CrashJob& job)

@@ -342,9 +342,11 @@ TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
     EXPECT_FALSE(WaitForFile(bookFolder + kCompanionRecord, 3000));
 }
 
-// A read-only attribute does not stop Wine from creating files in a folder, and the tests run as
-// a user whom file modes do not stop, so the folder is made impossible to write into another way:
-// once the program runs, its folder is moved away and a file takes the folder's name.
+// Neither the program's folder nor the temporary folder takes the dump. A read-only attribute does
+// not stop Wine from creating files in a folder, and the tests may run as a user whom file modes do
+// not stop, so the folder is made impossible to write into another way: once the program runs, its
+// folder is moved away and a file takes the folder's name; the temporary folder is one that is not
+// there. (crash_protected_folder runs a folder that refuses files as an install folder does.)
 // Under the loader lock the writer's box cannot come up, so the thread that faulted shows it. A
 // user who reads the box for longer than the writer's bounds gets no second box.
 struct BoxCase {
@@ -364,7 +366,7 @@ TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
 
     const std::wstring arguments = std::wstring(GetParam().argument) + L" --box-record \"" + boxRecord +
                                    L"\" --box-wait " + GetParam().readingMilliseconds;
-    const RunResult run = RunCrashing(program, arguments, root, L"", [&] {
+    const RunResult run = RunCrashing(program, arguments, root, root + L"no temp\\", [&] {
         ASSERT_TRUE(MoveFileW(folderName.c_str(), (root + L"moved").c_str())) << GetLastError();
         HANDLE file = CreateFileW(folderName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -446,6 +448,46 @@ TEST_F(CrashTest, StackOverflowWhileTheWriterStallsCreatingTheFileLeavesNoDump)
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_STACK_OVERFLOW));
     EXPECT_TRUE(DumpsIn(programFolder).empty()) << testing::PrintToString(DumpsIn(programFolder));
     EXPECT_FALSE(WaitForFile(programFolder + kCompanionRecord, 3000));
+}
+
+// A program installed where the user may not create files: the dump goes to the temporary folder
+// and the companion gets that path; no failure box. crash_protected_folder runs this with the
+// program in a folder whose file modes forbid writing, under a Wine server that file modes stop,
+// and names the folder in QUILLET_PROTECTED_FOLDER.
+TEST_F(CrashTest, DISABLED_ProtectedProgramFolderSendsTheDumpToTheTemporaryFolder)
+{
+    const wchar_t* named = _wgetenv(L"QUILLET_PROTECTED_FOLDER");
+    ASSERT_NE(named, nullptr) << "run by crash_protected_folder, which names the folder";
+    const std::wstring programFolder = named;
+    const std::wstring probe = programFolder + L"probe.txt";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+    }
+    ASSERT_EQ(file, INVALID_HANDLE_VALUE) << "the folder takes new files";
+    ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    ASSERT_TRUE(Exists(programFolder + kProgram + L".exe"));
+    const std::wstring tempFolder = MakeFolder(root + L"temp\\");
+    const std::wstring boxRecord = root + L"box.txt";
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(programFolder + kProgram + L".exe", L"access --box-record \"" + boxRecord + L"\"",
+                                      root, tempFolder);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kAccessViolation);
+    EXPECT_FALSE(Exists(boxRecord)) << testing::PrintToString(ReadUtf16File(boxRecord));
+    EXPECT_TRUE(DumpsIn(programFolder).empty());
+    const std::wstring dump = FindDump(tempFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    EXPECT_EQ(facts.exceptionCode, kAccessViolation);
+    // The stand-in companion writes its record in the temporary folder, its own refusing it too.
+    ExpectCompanionGot(tempFolder, dump);
 }
 
 // The dump's name would not fit 260 characters beside the program, so it goes to the
