@@ -62,6 +62,13 @@ bool WaitForWriter()
     }
 }
 
+bool WriterHasStopped()
+{
+    CONTEXT context;
+    context.ContextFlags = CONTEXT_CONTROL;
+    return GetThreadContext(writerThread, &context) != 0;
+}
+
 bool EnoughStackToCarryOn()
 {
     MEMORY_BASIC_INFORMATION stack;
@@ -99,8 +106,9 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
     if (writerThread != nullptr && SetEvent(crashEvent)) {
         if (WaitForWriter()) return;
         // A writer that cannot be stopped may still finish, and racing it would write two dumps;
-        // the watchdog ends the process if it does not.
-        if (SuspendThread(writerThread) == static_cast<DWORD>(-1)) {
+        // the watchdog ends the process if it does not. The writer may run on for a moment after
+        // SuspendThread returns; it has stopped once its context can be read.
+        if (SuspendThread(writerThread) == static_cast<DWORD>(-1) || !WriterHasStopped()) {
             WaitForSingleObject(doneEvent, INFINITE);
             return;
         }
