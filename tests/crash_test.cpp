@@ -142,10 +142,10 @@ ULONGLONG Seconds(const SYSTEMTIME& time)
 
 // The local time written into a dump's name, or false when the name does not have the form
 // "crash_test_target_YYYY-MM-DD HH-MM-SS(NNN).dmp".
-bool ParseDumpName(const std::wstring& name, SYSTEMTIME& time)
+bool ParseDumpName(const std::wstring& name, SYSTEMTIME& time, const std::wstring& program = kProgram)
 {
-    static const std::wregex pattern(std::wstring(kProgram) +
-                                     L"_(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2})-(\\d{2})-(\\d{2})\\((\\d{3})\\)\\.dmp");
+    const std::wregex pattern(program +
+                              L"_(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2})-(\\d{2})-(\\d{2})\\((\\d{3})\\)\\.dmp");
     std::wsmatch match;
     if (!std::regex_match(name, match, pattern)) return false;
     time = {};
@@ -244,7 +244,8 @@ protected:
 
 // The dump of a crash between before and after, as its single file in folder; empty when there
 // is none or more than one, or when its name does not match.
-std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, const SYSTEMTIME& after)
+std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, const SYSTEMTIME& after,
+                      const std::wstring& program = kProgram)
 {
     const std::vector<std::wstring> dumps = DumpsIn(folder);
     if (dumps.size() != 1) {
@@ -252,7 +253,7 @@ std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, cons
         return L"";
     }
     SYSTEMTIME named;
-    if (!ParseDumpName(dumps[0], named)) {
+    if (!ParseDumpName(dumps[0], named, program)) {
         ADD_FAILURE() << "dump name does not match: " << testing::PrintToString(dumps[0]);
         return L"";
     }
@@ -453,10 +454,10 @@ TEST_F(CrashTest, StackOverflowWhileTheWriterStallsCreatingTheFileLeavesNoDump)
 // A program installed where the user may not create files: the dump goes to the temporary folder
 // and the companion gets that path; no failure box. crash_protected_folder runs this with the
 // program in a folder whose file modes forbid writing, under a Wine server that file modes stop,
-// and names the folder in QUILLET_PROTECTED_FOLDER.
+// and names the folder in QUILLET_CRASH_FOLDER.
 TEST_F(CrashTest, DISABLED_ProtectedProgramFolderSendsTheDumpToTheTemporaryFolder)
 {
-    const wchar_t* named = _wgetenv(L"QUILLET_PROTECTED_FOLDER");
+    const wchar_t* named = _wgetenv(L"QUILLET_CRASH_FOLDER");
     ASSERT_NE(named, nullptr) << "run by crash_protected_folder, which names the folder";
     const std::wstring programFolder = named;
     const std::wstring probe = programFolder + L"probe.txt";
@@ -488,6 +489,31 @@ TEST_F(CrashTest, DISABLED_ProtectedProgramFolderSendsTheDumpToTheTemporaryFolde
     EXPECT_EQ(facts.exceptionCode, kAccessViolation);
     // The stand-in companion writes its record in the temporary folder, its own refusing it too.
     ExpectCompanionGot(tempFolder, dump);
+}
+
+// A system DLL that quillet.exe loads at start-up, before its window, aborts in its attach: the
+// crash filter is already there, and the crash leaves its dump and starts the companion.
+// crash_start_up_dll runs this in a prefix whose system folder holds that DLL, with quillet.exe
+// and the stand-in companion in the folder named in QUILLET_CRASH_FOLDER.
+TEST_F(CrashTest, DISABLED_StartUpDllThatAbortsIsDumped)
+{
+    const wchar_t* named = _wgetenv(L"QUILLET_CRASH_FOLDER");
+    ASSERT_NE(named, nullptr) << "run by crash_start_up_dll, which names the folder";
+    const std::wstring programFolder = named;
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(programFolder + L"quillet.exe", L"", root);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kCrashAbort);
+    const std::wstring dump = FindDump(programFolder, before, after, L"quillet");
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    EXPECT_EQ(facts.exceptionCode, kCrashAbort);
+    EXPECT_EQ(facts.exceptionThreadId, run.mainThreadId);
+    ExpectCompanionGot(programFolder, dump);
 }
 
 // The dump's name would not fit 260 characters beside the program, so it goes to the
