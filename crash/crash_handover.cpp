@@ -108,7 +108,9 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
         // A writer that cannot be stopped may still finish, and racing it would write two dumps;
         // the watchdog ends the process if it does not. The writer may run on for a moment after
         // SuspendThread returns; it has stopped once its context can be read.
-        if (SuspendThread(writerThread) == static_cast<DWORD>(-1) || !WriterHasStopped()) {
+        const bool suspended = SuspendThread(writerThread) != static_cast<DWORD>(-1);
+        if (!suspended || !WriterHasStopped()) {
+            if (suspended) ResumeThread(writerThread);
             WaitForSingleObject(doneEvent, INFINITE);
             return;
         }
