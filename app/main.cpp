@@ -11,11 +11,12 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
     // No DLL is ever loaded from the program's folder, where a download may have left a
-    // look-alike: the search is narrowed first, before anything loads one by name.
+    // look-alike: the search is narrowed first, before anything loads one by name. The crash
+    // filter comes next, as it loads dbghelp, and before the loads that run other DLLs' code.
     RestrictDllSearchToSystem32();
+    InstallCrashFilter();
     PreloadDialogDlls();
     LoadSystemDlls();
-    InstallCrashFilter();
     RegisterMainWindowClass(instance);
     HWND window = CreateMainWindow(instance);
     if (!window) return 0;

@@ -62,6 +62,13 @@ bool WaitForWriter()
     }
 }
 
+bool WriterHasStopped()
+{
+    CONTEXT context;
+    context.ContextFlags = CONTEXT_CONTROL;
+    return GetThreadContext(writerThread, &context) != 0;
+}
+
 bool EnoughStackToCarryOn()
 {
     MEMORY_BASIC_INFORMATION stack;
@@ -99,8 +106,11 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
     if (writerThread != nullptr && SetEvent(crashEvent)) {
         if (WaitForWriter()) return;
         // A writer that cannot be stopped may still finish, and racing it would write two dumps;
-        // the watchdog ends the process if it does not.
-        if (SuspendThread(writerThread) == static_cast<DWORD>(-1)) {
+        // the watchdog ends the process if it does not. The writer may run on for a moment after
+        // SuspendThread returns; it has stopped once its context can be read.
+        const bool suspended = SuspendThread(writerThread) != static_cast<DWORD>(-1);
+        if (!suspended || !WriterHasStopped()) {
+            if (suspended) ResumeThread(writerThread);
             WaitForSingleObject(doneEvent, INFINITE);
             return;
         }
@@ -112,8 +122,12 @@ void HandleCrash(EXCEPTION_POINTERS* exception)
         }
     }
     // After a stack overflow this thread has too little stack to write the dump, and the writer
-    // is stuck: nobody can write it, and a file created here would stay empty.
-    if (!EnoughStackToCarryOn()) EndCrashedProcess();
+    // is stuck: nobody can write it, and a file created here would stay empty. One that the writer
+    // was making is removed.
+    if (!EnoughStackToCarryOn()) {
+        DiscardUnfinishedDump(job);
+        EndCrashedProcess();
+    }
     CarryOnCrash(job);
 }
 

@@ -16,27 +16,38 @@ int haveProgramFolder = 0;
 
 void SetStage(CrashJob& job, CrashStage stage) { InterlockedExchange(&job.stage, stage); }
 
-// A program folder too deep for the whole name sends the dump to the user's temporary folder.
-bool FormatCrashDumpName(wchar_t* dumpName)
+// The name of a dump in folder, with the local time of this moment.
+bool FormatCrashDumpName(wchar_t* dumpName, const wchar_t* folder)
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
     srand(GetTickCount());
     const int random = rand() % 1000;
-    if (haveProgramFolder && FormatDumpName(dumpName, 260, programFolder, programName, now, random)) return true;
-    return tempFolder[0] != L'\0' && FormatDumpName(dumpName, 260, tempFolder, programName, now, random);
+    return FormatDumpName(dumpName, 260, folder, programName, now, random) != 0;
 }
 
-// Without dbghelp, loaded when the writer started, no dump can be written: that is told like a
-// file that could not be created.
-bool CreateDumpFile(CrashJob& job)
+// Deleting is shared so that a file made by a writer that was stopped before it handed the handle
+// over can still be removed.
+bool CreateDumpFileIn(CrashJob& job, const wchar_t* folder)
 {
-    if (!systemDlls.miniDumpWriteDump || !FormatCrashDumpName(job.dumpName)) return false;
-    const HANDLE file =
-        CreateFileW(job.dumpName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (folder[0] == L'\0' || !FormatCrashDumpName(job.dumpName, folder)) return false;
+    const HANDLE file = CreateFileW(job.dumpName, GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        job.dumpName[0] = L'\0';
+        return false;
+    }
     job.file = file;
     return true;
+}
+
+// An install folder is often closed to the user, and a program folder can be too deep for the
+// whole name: the dump then goes to the user's temporary folder. Without dbghelp, loaded when the
+// writer started, no dump can be written: that is told like a file that could not be created.
+bool CreateDumpFile(CrashJob& job)
+{
+    if (!systemDlls.miniDumpWriteDump) return false;
+    return (haveProgramFolder && CreateDumpFileIn(job, programFolder)) || CreateDumpFileIn(job, tempFolder);
 }
 
 void WriteDump(CrashJob& job)
@@ -76,6 +87,9 @@ void ShowDumpFailure(CrashJob& job)
     boxHook = SetWindowsHookExW(WH_CBT, NoteBoxShown, nullptr, GetCurrentThreadId());
     MessageBoxW(nullptr, message, L"Error", MB_OK);
     if (boxHook != nullptr) UnhookWindowsHookEx(boxHook);
+    // Done before the box counts as gone: a thread that polls in between and finds the stage
+    // overrun must find nothing left to do, not a box still to show.
+    SetStage(job, kCrashDone);
     InterlockedExchange(&job.boxShown, 0);
 }
 
@@ -90,9 +104,21 @@ void PrepareCrashWriter()
     PrepareCompanion();
 }
 
+void DiscardUnfinishedDump(CrashJob& job)
+{
+    if (job.stage != kCrashCreatingFile) return;
+    if (job.file != INVALID_HANDLE_VALUE) {
+        CloseHandle(job.file);
+        job.file = INVALID_HANDLE_VALUE;
+    }
+    if (job.dumpName[0] != L'\0') DeleteFileW(job.dumpName);
+    job.dumpName[0] = L'\0';
+}
+
 void CarryOnCrash(CrashJob& job)
 {
     if (job.stage <= kCrashCreatingFile) {
+        DiscardUnfinishedDump(job);
         SetStage(job, kCrashCreatingFile);
         SetStage(job, CreateDumpFile(job) ? kCrashWritingDump : kCrashReportingFailure);
     }
@@ -104,8 +130,5 @@ void CarryOnCrash(CrashJob& job)
         StartCompanion(job.dumpName);
         SetStage(job, kCrashDone);
     }
-    if (job.stage == kCrashReportingFailure) {
-        ShowDumpFailure(job);
-        SetStage(job, kCrashDone);
-    }
+    if (job.stage == kCrashReportingFailure) ShowDumpFailure(job);
 }

@@ -8,5 +8,10 @@ void PrepareCrashWriter();
 // Carries the crash on from job.stage to kCrashDone: creates the dump file (its name has the
 // local time of this moment), writes the minidump and starts the companion program, or tells the
 // user that the dump file could not be created. A job that another thread left half done is
-// finished, not begun again: a dump file already created is written over from its start.
+// finished, not begun again: a dump file already created is written over from its start; one
+// whose creation was under way when the other thread stopped is removed and made anew.
 void CarryOnCrash(CrashJob& job);
+
+// Closes and removes the dump file of a job stopped while it was being created, so that no empty
+// dump stays behind; nothing for a job at any other stage.
+void DiscardUnfinishedDump(CrashJob& job);

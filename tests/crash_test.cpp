@@ -142,10 +142,10 @@ ULONGLONG Seconds(const SYSTEMTIME& time)
 
 // The local time written into a dump's name, or false when the name does not have the form
 // "crash_test_target_YYYY-MM-DD HH-MM-SS(NNN).dmp".
-bool ParseDumpName(const std::wstring& name, SYSTEMTIME& time)
+bool ParseDumpName(const std::wstring& name, SYSTEMTIME& time, const std::wstring& program = kProgram)
 {
-    static const std::wregex pattern(std::wstring(kProgram) +
-                                     L"_(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2})-(\\d{2})-(\\d{2})\\((\\d{3})\\)\\.dmp");
+    const std::wregex pattern(program +
+                              L"_(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2})-(\\d{2})-(\\d{2})\\((\\d{3})\\)\\.dmp");
     std::wsmatch match;
     if (!std::regex_match(name, match, pattern)) return false;
     time = {};
@@ -244,7 +244,8 @@ protected:
 
 // The dump of a crash between before and after, as its single file in folder; empty when there
 // is none or more than one, or when its name does not match.
-std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, const SYSTEMTIME& after)
+std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, const SYSTEMTIME& after,
+                      const std::wstring& program = kProgram)
 {
     const std::vector<std::wstring> dumps = DumpsIn(folder);
     if (dumps.size() != 1) {
@@ -252,7 +253,7 @@ std::wstring FindDump(const std::wstring& folder, const SYSTEMTIME& before, cons
         return L"";
     }
     SYSTEMTIME named;
-    if (!ParseDumpName(dumps[0], named)) {
+    if (!ParseDumpName(dumps[0], named, program)) {
         ADD_FAILURE() << "dump name does not match: " << testing::PrintToString(dumps[0]);
         return L"";
     }
@@ -342,9 +343,11 @@ TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
     EXPECT_FALSE(WaitForFile(bookFolder + kCompanionRecord, 3000));
 }
 
-// A read-only attribute does not stop Wine from creating files in a folder, and the tests run as
-// a user whom file modes do not stop, so the folder is made impossible to write into another way:
-// once the program runs, its folder is moved away and a file takes the folder's name.
+// Neither the program's folder nor the temporary folder takes the dump. A read-only attribute does
+// not stop Wine from creating files in a folder, and the tests may run as a user whom file modes do
+// not stop, so the folder is made impossible to write into another way: once the program runs, its
+// folder is moved away and a file takes the folder's name; the temporary folder is one that is not
+// there. (crash_protected_folder runs a folder that refuses files as an install folder does.)
 // Under the loader lock the writer's box cannot come up, so the thread that faulted shows it. A
 // user who reads the box for longer than the writer's bounds gets no second box.
 struct BoxCase {
@@ -364,7 +367,7 @@ TEST_P(CrashBoxTest, DumpThatCannotBeCreatedIsReportedInAMessageBox)
 
     const std::wstring arguments = std::wstring(GetParam().argument) + L" --box-record \"" + boxRecord +
                                    L"\" --box-wait " + GetParam().readingMilliseconds;
-    const RunResult run = RunCrashing(program, arguments, root, L"", [&] {
+    const RunResult run = RunCrashing(program, arguments, root, root + L"no temp\\", [&] {
         ASSERT_TRUE(MoveFileW(folderName.c_str(), (root + L"moved").c_str())) << GetLastError();
         HANDLE file = CreateFileW(folderName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -410,6 +413,108 @@ INSTANTIATE_TEST_SUITE_P(Locks, CrashWithoutDumpTest,
                          testing::Values(FaultCase{L"heap_held_elsewhere", kAccessViolation},
                                          FaultCase{L"stack_heap_lock", EXCEPTION_STACK_OVERFLOW}),
                          [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
+
+// The writer stalls right after it made the dump file, before it hands the file over, as one
+// stopped by a lock inside the call would. The thread that faulted takes over and starts again; the
+// first file does not stay behind empty.
+TEST_F(CrashTest, WriterStalledWhileCreatingTheFileLeavesOneDump)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(program, L"access --writer-stalls-on-create", root);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kAccessViolation);
+    const std::wstring dump = FindDump(programFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    EXPECT_EQ(facts.exceptionCode, kAccessViolation);
+    EXPECT_EQ(facts.exceptionThreadId, run.mainThreadId);
+    ExpectCompanionGot(programFolder, dump);
+}
+
+// The same stall after a stack overflow: the thread that faulted has no stack to write with, and
+// the file the writer made is not left behind either.
+TEST_F(CrashTest, StackOverflowWhileTheWriterStallsCreatingTheFileLeavesNoDump)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+
+    const RunResult run = RunCrashing(program, L"stack --writer-stalls-on-create", root);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_STACK_OVERFLOW));
+    EXPECT_TRUE(DumpsIn(programFolder).empty()) << testing::PrintToString(DumpsIn(programFolder));
+    EXPECT_FALSE(WaitForFile(programFolder + kCompanionRecord, 3000));
+}
+
+// A program installed where the user may not create files: the dump goes to the temporary folder
+// and the companion gets that path; no failure box. crash_protected_folder runs this with the
+// program in a folder whose file modes forbid writing, under a Wine server that file modes stop,
+// and names the folder in QUILLET_CRASH_FOLDER.
+TEST_F(CrashTest, DISABLED_ProtectedProgramFolderSendsTheDumpToTheTemporaryFolder)
+{
+    const wchar_t* named = _wgetenv(L"QUILLET_CRASH_FOLDER");
+    ASSERT_NE(named, nullptr) << "run by crash_protected_folder, which names the folder";
+    const std::wstring programFolder = named;
+    const std::wstring probe = programFolder + L"probe.txt";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileW(probe.c_str());
+    }
+    ASSERT_EQ(file, INVALID_HANDLE_VALUE) << "the folder takes new files";
+    ASSERT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    ASSERT_TRUE(Exists(programFolder + kProgram + L".exe"));
+    const std::wstring tempFolder = MakeFolder(root + L"temp\\");
+    const std::wstring boxRecord = root + L"box.txt";
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(programFolder + kProgram + L".exe", L"access --box-record \"" + boxRecord + L"\"",
+                                      root, tempFolder);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kAccessViolation);
+    EXPECT_FALSE(Exists(boxRecord)) << testing::PrintToString(ReadUtf16File(boxRecord));
+    EXPECT_TRUE(DumpsIn(programFolder).empty());
+    const std::wstring dump = FindDump(tempFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    EXPECT_EQ(facts.exceptionCode, kAccessViolation);
+    // The stand-in companion writes its record in the temporary folder, its own refusing it too.
+    ExpectCompanionGot(tempFolder, dump);
+}
+
+// A system DLL that quillet.exe loads at start-up, before its window, aborts in its attach: the
+// crash filter is already there, and the crash leaves its dump and starts the companion.
+// crash_start_up_dll runs this in a prefix whose system folder holds that DLL, with quillet.exe
+// and the stand-in companion in the folder named in QUILLET_CRASH_FOLDER.
+TEST_F(CrashTest, DISABLED_StartUpDllThatAbortsIsDumped)
+{
+    const wchar_t* named = _wgetenv(L"QUILLET_CRASH_FOLDER");
+    ASSERT_NE(named, nullptr) << "run by crash_start_up_dll, which names the folder";
+    const std::wstring programFolder = named;
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(programFolder + L"quillet.exe", L"", root);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kCrashAbort);
+    const std::wstring dump = FindDump(programFolder, before, after, L"quillet");
+    ASSERT_FALSE(dump.empty());
+    const DumpFacts facts = ReadDump(dump);
+    EXPECT_TRUE(facts.signature);
+    EXPECT_EQ(facts.exceptionCode, kCrashAbort);
+    EXPECT_EQ(facts.exceptionThreadId, run.mainThreadId);
+    ExpectCompanionGot(programFolder, dump);
+}
 
 // The dump's name would not fit 260 characters beside the program, so it goes to the
 // temporary folder, and the companion is still started from the program's folder.

@@ -1,9 +1,28 @@
 // Stands in for the companion program: writes its whole command line (UTF-16) into
-// "companion-command-line.txt" in its own folder.
+// "companion-command-line.txt" in its own folder, or in the temporary folder where its own folder
+// refuses new files.
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
+
+namespace {
+
+// Written under another name first, so that a reader never sees half of it.
+bool WriteRecord(const std::wstring& folder)
+{
+    const std::wstring record = folder + L"companion-command-line.txt";
+    const std::wstring partial = record + L".part";
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const wchar_t* commandLine = GetCommandLineW();
+    DWORD written = 0;
+    WriteFile(file, commandLine, static_cast<DWORD>(wcslen(commandLine) * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+    return MoveFileExW(partial.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
@@ -13,15 +32,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     wchar_t* slash = wcsrchr(path, L'\\');
     if (!slash) return 1;
     slash[1] = L'\0';
-    const std::wstring record = std::wstring(path) + L"companion-command-line.txt";
-    const std::wstring partial = record + L".part";
-
-    // Written under another name first, so that a reader never sees half of it.
-    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 1;
-    const wchar_t* commandLine = GetCommandLineW();
-    DWORD written = 0;
-    WriteFile(file, commandLine, static_cast<DWORD>(wcslen(commandLine) * sizeof(wchar_t)), &written, nullptr);
-    CloseHandle(file);
-    return MoveFileExW(partial.c_str(), record.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+    if (WriteRecord(path)) return 0;
+    wchar_t temp[MAX_PATH];
+    const DWORD tempLength = GetTempPathW(MAX_PATH, temp);
+    return tempLength > 0 && tempLength < MAX_PATH && WriteRecord(temp) ? 0 : 1;
 }

@@ -7,10 +7,13 @@
 // - crashes after which no dump can be written: an access violation while another thread holds
 //   the heap lock for ever, "heap_held_elsewhere"; a stack overflow while this thread holds the
 //   heap lock, "stack_heap_lock".
-// With "--box-record FILE" after it, a watcher thread writes the caption, the text, the owner and
-// the visible buttons of the first message box of the process, and how many message boxes are up,
-// into FILE (UTF-16) and presses its OK button; with "--box-wait MS" after that, as a user who
-// reads for MS milliseconds first.
+// Options may follow:
+// - "--box-record FILE": a watcher thread writes the caption, the text, the owner and the visible
+//   buttons of the first message box of the process, and how many message boxes are up, into FILE
+//   (UTF-16) and presses its OK button; "--box-wait MS": as a user who reads for MS milliseconds
+//   first;
+// - "--writer-stalls-on-create": the first call that creates a ".dmp" file makes it and then never
+//   returns, as a writer stopped by a lock inside the call would.
 #include <windows.h>
 
 #include <cstdint>
@@ -171,14 +174,54 @@ void InvalidParameter()
     CrashOnInvalidParameter(nullptr, nullptr, nullptr, 0, 0);
 }
 
+using CreateFileFunction = HANDLE(WINAPI*)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE);
+
+CreateFileFunction realCreateFile = nullptr;
+volatile LONG stalled = 0;
+
+HANDLE WINAPI CreateFileThenStall(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE model)
+{
+    const HANDLE file = realCreateFile(name, access, share, security, disposition, flags, model);
+    const size_t length = wcslen(name);
+    if (file != INVALID_HANDLE_VALUE && length > 4 && _wcsicmp(name + length - 4, L".dmp") == 0 &&
+        InterlockedExchange(&stalled, 1) == 0)
+        Sleep(INFINITE);
+    return file;
+}
+
+}  // namespace
+
+// The slot of this program's import table through which the crash writer, linked in, calls
+// CreateFileW; pointed at the wrapper above.
+extern "C" CreateFileFunction importedCreateFile asm("__imp__CreateFileW@28");
+
+namespace {
+
+bool StallWriterOnCreate()
+{
+    DWORD old = 0;
+    if (!VirtualProtect(&importedCreateFile, sizeof importedCreateFile, PAGE_READWRITE, &old)) return false;
+    realCreateFile = importedCreateFile;
+    importedCreateFile = CreateFileThenStall;
+    DWORD ignored = 0;
+    return VirtualProtect(&importedCreateFile, sizeof importedCreateFile, old, &ignored) != 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     InstallCrashFilter();
-    if (argc >= 4 && wcscmp(argv[2], L"--box-record") == 0) {
-        boxRecordPath = argv[3];
-        if (argc >= 6 && wcscmp(argv[4], L"--box-wait") == 0) boxWait = static_cast<DWORD>(_wtoi(argv[5]));
+    for (int i = 2; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"--box-record" && i + 1 < argc) boxRecordPath = argv[++i];
+        else if (option == L"--box-wait" && i + 1 < argc) boxWait = static_cast<DWORD>(_wtoi(argv[++i]));
+        else if (option == L"--writer-stalls-on-create") {
+            if (!StallWriterOnCreate()) return 4;
+        } else return 3;
+    }
+    if (boxRecordPath != nullptr) {
         watcherReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         HANDLE watcher = watcherReady ? CreateThread(nullptr, 0, WatchForMessageBox, nullptr, 0, nullptr) : nullptr;
         if (watcher == nullptr || WaitForSingleObject(watcherReady, 10000) != WAIT_OBJECT_0) return 4;
