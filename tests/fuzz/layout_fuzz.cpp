@@ -13,6 +13,7 @@
 
 #include "tests/native/reference_layout.h"
 #include "viewer/text/layout_core.h"
+#include "viewer/text/text_paging.h"
 #include "viewer/text/text_search.h"
 
 namespace {
@@ -112,5 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = static_cast<size_t>(firstPage) * linesPerPage; i < lines.size() && plain < 0; ++i)
         if (std::wstring(lines[i]).find(needle) != std::wstring::npos) plain = static_cast<int>(i / linesPerPage);
     if (page != plain) Fail("the search stopped elsewhere");
+
+    // The place kept for the text found lies in the text, and where widths leave every line a
+    // position of its own it stands for the line found.
+    const LineMatch match = FirstMatch(lines, linesPerPage, firstPage, needle);
+    if (match.line >= 0) {
+        const int place = PositionOfMatch(text, lines, lineEnds, match);
+        if (place < 0 || static_cast<size_t>(place) > text.size()) Fail("the place of a match lies outside the text");
+        const bool sharedEndsHaveRoom = [&] {
+            for (size_t i = 1; i + 1 < lineEnds.size(); ++i)
+                if (lineEnds[i] == lineEnds[i - 1] && lineEnds[i + 1] <= lineEnds[i] + 1) return false;
+            return true;
+        }();
+        if (sharedEndsHaveRoom && LineHolding(lineEnds, place) != match.line) Fail("the place of a match leads elsewhere");
+    }
     return 0;
 }

@@ -38,7 +38,7 @@ public:
         const unsigned char* needsRules = NeedsRulesTable().data();
         const unsigned char* widths = widths_.data();
         uint16_t* costs = runCosts_.data();
-        for (size_t c = 0; c < 65536; ++c) costs[c] = needsRules[c] | (widths[c] == 0xFF) ? kStop : widths[c];
+        for (size_t c = 0; c < 65536; ++c) costs[c] = (needsRules[c] | (widths[c] == 0xFF)) ? kStop : widths[c];
         if (lineFeedStops_) costs[kLF] = kStop;
     }
     int operator()(wchar_t c)
