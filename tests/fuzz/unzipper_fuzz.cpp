@@ -1,5 +1,7 @@
 // Opens each input as an archive, lists it and reads every listed entry into a buffer of exactly
 // its listed size, as the picture viewer does; AddressSanitizer reports any read or write past it.
+// Each read must also give what a reader that never listed the archive gives, which searches the
+// directory from its first entry: the same result and the same bytes, also read backward.
 #include <unistd.h>
 
 #include <cstdint>
@@ -44,11 +46,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!archive.Open(WideArchivePath().c_str())) return 0;
     std::vector<ZipEntryInfo> entries;
     archive.ListEntries(entries);
-    for (const ZipEntryInfo& entry : entries) {
+    Unzipper searching;
+    searching.Open(WideArchivePath().c_str());
+    const auto readBoth = [&](const ZipEntryInfo& entry, bool caseSensitive) {
         const uint32_t size = entry.uncompressedSize <= kLargestBuffer ? entry.uncompressedSize : 4096;
-        std::vector<unsigned char> buffer(size);
-        archive.ReadEntry(entry.name, buffer.data(), size, true);
-        archive.ReadEntry(entry.name, buffer.data(), size, false);
+        std::vector<unsigned char> listed(size), searched(size);
+        const bool listedRead = archive.ReadEntry(entry.name, listed.data(), size, caseSensitive);
+        const bool searchedRead = searching.ReadEntry(entry.name, searched.data(), size, caseSensitive);
+        if (listedRead != searchedRead || listed != searched) {
+            std::fprintf(stderr, "entry %s read %d after the listing, %d by the search\n", entry.name, listedRead,
+                         searchedRead);
+            __builtin_trap();
+        }
+    };
+    for (const ZipEntryInfo& entry : entries) {
+        readBoth(entry, true);
+        readBoth(entry, false);
     }
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) readBoth(*entry, true);
     return 0;
 }
