@@ -2,29 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <string>
-#include <unordered_map>
 
 #include <unzip.h>
 
+#include "archive/entry_places.h"
 #include "archive/window_file.h"
-
-// Where a name's first entry starts in the directory, keyed by the name as unzLocateFile
-// compares it: exactly, or with the ASCII letters folded to capitals.
-using EntryPlaces = std::unordered_map<std::string, unz64_file_pos>;
 
 struct UnzipperState {
     unzFile handle = nullptr;
-    // Filled while listing, for the entries from the directory's first up to where a listing
-    // stopped; emptied whenever the archive is closed or replaced.
-    EntryPlaces exactPlaces;
-    // Made from exactPlaces at the first read that ignores case, and made again after a listing.
-    EntryPlaces foldedPlaces;
-    bool foldedMade = false;
-    // Cleared for good when memory ran out while remembering: an entry remembered after a
-    // forgotten one could be a later entry of the same name than the one the search finds.
-    bool remembering = true;
+    // The entries that a listing met, from the directory's first up to where it stopped.
+    EntryPlaces places;
 };
 
 namespace {
@@ -69,69 +56,19 @@ bool CopyOpenEntry(unzFile handle, unsigned char* buffer, uint32_t bufferSize, u
     }
 }
 
-// The name with a-z made A-Z and every other byte kept, which makes two names equal exactly when
-// unzLocateFile's comparison ignoring case finds them equal.
-std::string FoldedAsciiCase(std::string name)
-{
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
-}
-
-// Notes where the current entry starts, unless an earlier entry of the same name was noted.
-void RememberCurrentEntry(UnzipperState& state, const char* name)
-{
-    if (!state.remembering || std::strlen(name) > kLongestFoundName) return;
-    unz64_file_pos place;
-    if (unzGetFilePos64(state.handle, &place) != UNZ_OK) return;
-    bool added = false;
-    try {
-        added = state.exactPlaces.emplace(name, place).second;
-    } catch (const std::bad_alloc&) {
-        state.remembering = false;
-        state.exactPlaces.clear();
-        added = true;
-    }
-    if (added && state.foldedMade) {
-        state.foldedPlaces.clear();
-        state.foldedMade = false;
-    }
-}
-
-// The places ignoring case: of the names that fold alike, the one earliest in the directory.
-bool MakeFoldedPlaces(UnzipperState& state)
-{
-    if (state.foldedMade) return true;
-    try {
-        for (const auto& [name, place] : state.exactPlaces) {
-            const auto [found, added] = state.foldedPlaces.emplace(FoldedAsciiCase(name), place);
-            if (!added && place.num_of_file < found->second.num_of_file) found->second = place;
-        }
-    } catch (const std::bad_alloc&) {
-        state.foldedPlaces.clear();
-        return false;
-    }
-    state.foldedMade = true;
-    return true;
-}
-
-// Makes the entry that unzLocateFile would find the current one by going straight to where the
-// listing saw it: the listing walked the same directory records from the first, in the same
-// order, and noted the first entry of each name. False when the name was not listed, and the
-// caller then searches the directory.
+// Makes the entry that unzLocateFile would find the current one by going straight to where a
+// listing saw the first entry of the name: the listing walked the same directory records from
+// the first, in the same order. The places know names by their hashes only, so the name found
+// there is compared as the search compares it. False when the listing did not meet the name or
+// another name stands there, and the caller then searches the directory.
 bool GoToListedEntry(UnzipperState& state, const char* name, int caseMode)
 {
     if (state.handle == nullptr || std::strlen(name) > kLongestFoundName) return false;
-    const bool exact = caseMode == kExactCase;
-    if (!exact && !MakeFoldedPlaces(state)) return false;
-    const EntryPlaces& places = exact ? state.exactPlaces : state.foldedPlaces;
-    EntryPlaces::const_iterator found;
-    try {
-        found = places.find(exact ? std::string(name) : FoldedAsciiCase(name));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return found != places.end() && unzGoToFilePos64(state.handle, &found->second) == UNZ_OK;
+    const unz64_file_pos* place = state.places.Find(name, caseMode == kExactCase);
+    if (place == nullptr || unzGoToFilePos64(state.handle, place) != UNZ_OK) return false;
+    char current[kLongestFoundName + 2] = {};
+    return unzGetCurrentFileInfo64(state.handle, nullptr, current, kLongestFoundName + 1, nullptr, 0, nullptr, 0) == UNZ_OK
+        && unzStringFileNameCompare(current, name, caseMode) == 0;
 }
 
 }  // namespace
@@ -176,7 +113,9 @@ int Unzipper::ListEntries(std::vector<ZipEntryInfo>& out)
         record.name[std::min<uLong>(info.size_filename, sizeof record.name - 1)] = '\0';
         record.compressedSize = ClampToUint32(info.compressed_size);
         record.uncompressedSize = ClampToUint32(info.uncompressed_size);
-        RememberCurrentEntry(*state, record.name);
+        unz64_file_pos place;
+        if (std::strlen(record.name) <= kLongestFoundName && unzGetFilePos64(handle, &place) == UNZ_OK)
+            state->places.Note(record.name, place);
         out.push_back(record);
         if (unzCloseCurrentFile(handle) != UNZ_OK)
             return -1;
@@ -218,8 +157,5 @@ void Unzipper::Close()
         unzClose(state->handle);
         state->handle = nullptr;
     }
-    state->exactPlaces.clear();
-    state->foldedPlaces.clear();
-    state->foldedMade = false;
-    state->remembering = true;
+    state->places.Clear();
 }
