@@ -1,13 +1,17 @@
 #include "archive/unzipper.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <unzip.h>
 
+#include "archive/entry_places.h"
 #include "archive/window_file.h"
 
 struct UnzipperState {
-    unzFile handle;
+    unzFile handle = nullptr;
+    // The entries that a listing met, from the directory's first up to where it stopped.
+    EntryPlaces places;
 };
 
 namespace {
@@ -16,6 +20,9 @@ constexpr uint32_t kReadStep = 1u << 20;  // keeps each count well inside minizi
 constexpr uLong kEncryptedFlag = 1;
 constexpr int kExactCase = 1;
 constexpr int kIgnoreAsciiCase = 2;
+// unzLocateFile refuses a name this long or longer and compares only this many bytes of a
+// stored name, so no such name is ever found.
+constexpr size_t kLongestFoundName = 255;
 
 // minizip without bzip2 support hands back a bzip2 entry's compressed bytes as if they were the
 // entry, so only the two methods that really decompress are accepted.
@@ -49,9 +56,24 @@ bool CopyOpenEntry(unzFile handle, unsigned char* buffer, uint32_t bufferSize, u
     }
 }
 
+// Makes the entry that unzLocateFile would find the current one by going straight to where a
+// listing saw the first entry of the name: the listing walked the same directory records from
+// the first, in the same order. The places know names by their hashes only, so the name found
+// there is compared as the search compares it. False when the listing did not meet the name or
+// another name stands there, and the caller then searches the directory.
+bool GoToListedEntry(UnzipperState& state, const char* name, int caseMode)
+{
+    if (state.handle == nullptr || std::strlen(name) > kLongestFoundName) return false;
+    const unz64_file_pos* place = state.places.Find(name, caseMode == kExactCase);
+    if (place == nullptr || unzGoToFilePos64(state.handle, place) != UNZ_OK) return false;
+    char current[kLongestFoundName + 2] = {};
+    return unzGetCurrentFileInfo64(state.handle, nullptr, current, kLongestFoundName + 1, nullptr, 0, nullptr, 0) == UNZ_OK
+        && unzStringFileNameCompare(current, name, caseMode) == 0;
+}
+
 }  // namespace
 
-Unzipper::Unzipper() : state(new UnzipperState{nullptr}) {}
+Unzipper::Unzipper() : state(new UnzipperState) {}
 
 Unzipper::~Unzipper()
 {
@@ -91,6 +113,9 @@ int Unzipper::ListEntries(std::vector<ZipEntryInfo>& out)
         record.name[std::min<uLong>(info.size_filename, sizeof record.name - 1)] = '\0';
         record.compressedSize = ClampToUint32(info.compressed_size);
         record.uncompressedSize = ClampToUint32(info.uncompressed_size);
+        unz64_file_pos place;
+        if (std::strlen(record.name) <= kLongestFoundName && unzGetFilePos64(handle, &place) == UNZ_OK)
+            state->places.Note(record.name, place);
         out.push_back(record);
         if (unzCloseCurrentFile(handle) != UNZ_OK)
             return -1;
@@ -102,11 +127,16 @@ int Unzipper::ListEntries(std::vector<ZipEntryInfo>& out)
 bool Unzipper::ReadEntry(const char* name, void* buffer, uint32_t bufferSize, bool caseSensitive)
 {
     unzFile handle = state->handle;
-    // A listing that stopped at an unreadable directory record leaves minizip without a current
-    // entry, and it then finds no name at all; the search starts from the first entry anyway.
-    unzGoToFirstFile(handle);
-    if (unzLocateFile(handle, name, caseSensitive ? kExactCase : kIgnoreAsciiCase) != UNZ_OK)
-        return false;
+    const int caseMode = caseSensitive ? kExactCase : kIgnoreAsciiCase;
+    // A listed name's first entry is reached at once; the search finds the same entry, reading
+    // every directory record before it. A listing that stopped at an unreadable directory record
+    // leaves minizip without a current entry, and it then finds no name at all; the search
+    // starts from the first entry anyway.
+    if (!GoToListedEntry(*state, name, caseMode)) {
+        unzGoToFirstFile(handle);
+        if (unzLocateFile(handle, name, caseMode) != UNZ_OK)
+            return false;
+    }
     if (unzOpenCurrentFile(handle) != UNZ_OK)
         return false;
     unz_file_info64 info;
@@ -127,4 +157,5 @@ void Unzipper::Close()
         unzClose(state->handle);
         state->handle = nullptr;
     }
+    state->places.Clear();
 }

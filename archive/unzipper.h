@@ -34,7 +34,9 @@ public:
 
     // Decompresses the first entry named name (compared exactly, or ignoring ASCII case) into
     // buffer, never past bufferSize bytes, and gives true only when exactly its listed size came
-    // out and its CRC-32 matched; on failure buffer holds whatever was read so far.
+    // out and its CRC-32 matched; on failure buffer holds whatever was read so far. A name that
+    // the listing met is reached at once, wherever it stands; any other is searched for from the
+    // directory's first entry.
     bool ReadEntry(const char* name, void* buffer, uint32_t bufferSize, bool caseSensitive);
 
     // Closes the archive if one is open; later operations fail until Open succeeds again.

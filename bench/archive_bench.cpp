@@ -1,16 +1,23 @@
 // Measures the archive reader: reading deflated entries against plain inflate of the same
-// streams, and listing an archive of 10,000 entries.
+// streams, listing an archive of 10,000 entries, and an entry near the start of an archive of
+// 50,000 entries against one near its end, read alone and as a page turn in the real window.
 #include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "archive/unzipper.h"
+#include "bench/bench_window.h"
 #include "bench/timing.h"
 #include "bench/zip_writer.h"
+#include "reader/navigation.h"
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -55,6 +62,152 @@ std::wstring Wide(const std::string& ansi)
     MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, &wide[0], length);
     wide.resize(static_cast<size_t>(length) - 1);
     return wide;
+}
+
+constexpr int kManyEntries = 50000;
+constexpr int kEarlyEntry = 10, kLateEntry = 49990;
+constexpr int kPlaceRounds = 9;
+
+std::string ManyName(int index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "chapter/%06d.bmp", 100000 + index);
+    return name;
+}
+
+// An 8x8 24-bit bitmap file, so that a turn costs little besides finding its two entries.
+std::vector<unsigned char> TinyBitmap()
+{
+    constexpr int side = 8, rowBytes = side * 3, pixelBytes = rowBytes * side;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    info.biSize = sizeof info;
+    info.biWidth = info.biHeight = side;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::vector<unsigned char> bytes(file.bfSize, 0x80);
+    std::memcpy(bytes.data(), &file, sizeof file);
+    std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
+    return bytes;
+}
+
+// Names sort as they are stored, so entry i of the directory is page i of the picture list.
+bool WriteManyPictures(const std::string& path)
+{
+    ZipWriter zip;
+    const std::vector<unsigned char> picture = TinyBitmap();
+    for (int i = 0; i < kManyEntries; ++i) zip.Add(ManyName(i), picture, false);
+    return zip.Save(path.c_str());
+}
+
+// The mean time of one call of work, repeating it until 5 ms have passed, so that a fast call
+// is timed over many and a slow one once.
+double MeanCallMs(const std::function<void()>& work)
+{
+    int calls = 0;
+    double total = 0;
+    do {
+        total += TimeMs(work);
+        ++calls;
+    } while (total < 5.0);
+    return total / calls;
+}
+
+struct PlaceFigures {
+    std::vector<double> early, late, ratio;
+    bool ok = true;
+};
+
+void AddRound(PlaceFigures& f, double early, double late)
+{
+    f.early.push_back(early);
+    f.late.push_back(late);
+    f.ratio.push_back(late / early);
+}
+
+// ReadEntry of the early and the late entry by turns, in an archive listed first as the
+// picture viewer lists it.
+PlaceFigures MeasureEntryReads(const std::wstring& path)
+{
+    PlaceFigures f;
+    Unzipper zip;
+    std::vector<ZipEntryInfo> entries;
+    if (!zip.Open(path.c_str()) || zip.ListEntries(entries) != kManyEntries) {
+        f.ok = false;
+        return f;
+    }
+    std::vector<unsigned char> out(entries[0].uncompressedSize);
+    auto read = [&](int index) {
+        const std::string name = ManyName(index);
+        return MeanCallMs([&] { f.ok &= zip.ReadEntry(name.c_str(), out.data(), static_cast<uint32_t>(out.size()), true); });
+    };
+    read(kEarlyEntry);
+    read(kLateEntry);
+    for (int round = 0; round < kPlaceRounds; ++round) {
+        const double early = read(kEarlyEntry);
+        AddRound(f, early, read(kLateEntry));
+    }
+    return f;
+}
+
+// Finishes the fold animation that a turn started, untimed.
+void EndAnimation(HWND window)
+{
+    for (int tick = 0; tick < 10 && theReader.animating; ++tick) {
+        AnimationTick();
+        UpdateWindow(window);
+    }
+    PumpBenchMessages();
+}
+
+// A turn forward in two-page mode onto the spread whose left picture is entry first: from the
+// key's turn to the new spread composed, presented and named in the title.
+double TurnOntoMs(HWND window, int first)
+{
+    theReader.viewer->GoToPage(first - 2);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EndAnimation(window);
+    const double ms = TimeMs([&] {
+        TurnPageBy(1);
+        UpdateWindow(window);
+    });
+    EndAnimation(window);
+    return ms;
+}
+
+PlaceFigures MeasureTurns(const std::wstring& path)
+{
+    PlaceFigures f;
+    HWND window = StartBenchWindow(1920, 1080);
+    if (!window) {
+        f.ok = false;
+        return f;
+    }
+    OpenDocument(path.c_str());
+    UpdateWindow(window);
+    PumpBenchMessages();
+    f.ok = theReader.viewer && theReader.viewer->IsPictureViewer() && theReader.twoPage;
+    TurnOntoMs(window, kEarlyEntry);
+    TurnOntoMs(window, kLateEntry);
+    for (int round = 0; round < kPlaceRounds && f.ok; ++round) {
+        const double early = TurnOntoMs(window, kEarlyEntry);
+        AddRound(f, early, TurnOntoMs(window, kLateEntry));
+        f.ok &= theReader.currentPage == kLateEntry;
+    }
+    DestroyWindow(window);
+    return f;
+}
+
+void PrintPlaces(const char* what, const PlaceFigures& f)
+{
+    std::printf("| %s, entry %d | %.3f | |\n", what, kEarlyEntry, Median(f.early));
+    std::printf("| %s, entry %d | %.3f | %.2fx the early one (%.2f-%.2fx over %zu interleaved rounds; goal <= 1.5x) |\n",
+                what, kLateEntry, Median(f.late), Median(f.ratio), *std::min_element(f.ratio.begin(), f.ratio.end()),
+                *std::max_element(f.ratio.begin(), f.ratio.end()), f.ratio.size());
 }
 
 }  // namespace
@@ -115,6 +268,16 @@ int main()
         return 1;
     }
 
+    const std::string placesPath = TempPath("quillet-bench-50000.zip");
+    if (!WriteManyPictures(placesPath)) return 1;
+    const PlaceFigures reads = MeasureEntryReads(Wide(placesPath));
+    const PlaceFigures turns = MeasureTurns(Wide(placesPath));
+    DeleteFileA(placesPath.c_str());
+    if (!reads.ok || !turns.ok) {
+        std::printf("the archive of %d entries did not read back (reads %d, turns %d)\n", kManyEntries, reads.ok, turns.ok);
+        return 1;
+    }
+
     const double mb = kPages * kPageSize / 1048576.0;
     std::printf("| case | ms | MB/s or share |\n|---|---|---|\n");
     std::printf("| ReadEntry of %d deflated entries, %.0f MB | %.1f | %.0f MB/s |\n", kPages, mb, readMs, mb / readMs * 1e3);
@@ -123,5 +286,7 @@ int main()
                 shares.size(), Median(shares), *std::min_element(shares.begin(), shares.end()),
                 *std::max_element(shares.begin(), shares.end()));
     std::printf("| open and list 10,000 entries | %.1f | goal 50 ms |\n", listMs);
+    PrintPlaces("ReadEntry in an archive of 50,000 entries", reads);
+    PrintPlaces("turn forward onto the spread of the entry, 50,000 entries, 1920x1080", turns);
     return 0;
 }

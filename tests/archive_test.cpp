@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -382,6 +383,47 @@ TEST(Unzipper, OpeningAgainReplacesTheArchiveAndCloseEndsIt)
     EXPECT_FALSE(zip.ReadEntry("dup.txt", buffer.bytes.data(), buffer.size, true));
     EXPECT_FALSE(zip.Open(FixturePath("not_a_zip.zip").c_str()));
     EXPECT_EQ(-1, zip.ListEntries(records));
+}
+
+// A reader that has listed its archive goes straight to a listed entry; one that never listed
+// it searches the directory from the first entry, and each read must give what that search gives:
+// the first of a duplicated name, the exact case, entries after where the listing stopped, the
+// failures of damaged entries, in any order and twice in a row.
+TEST(Unzipper, ListedArchiveReadsWhatTheSearchReadsInAnyOrder)
+{
+    const char* archives[] = {"basic.zip", "duplicate.zip", "bzip2_second.zip", "bad_crc_empty_second.zip",
+                              "long_name.zip", "sizes.zip", "bad_crc.zip", "encrypted.zip"};
+    for (const char* archive : archives) {
+        SCOPED_TRACE(archive);
+        Unzipper zip;
+        ASSERT_TRUE(zip.Open(FixturePath(archive).c_str()));
+        std::vector<ZipEntryInfo> records;
+        zip.ListEntries(records);
+        std::vector<std::pair<std::string, uint32_t>> requests;
+        for (const ZipEntryInfo& record : records) {
+            const uint32_t size = std::min<uint32_t>(record.uncompressedSize, 1u << 20);
+            std::string swapped = record.name;
+            for (char& c : swapped)
+                c = static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+            requests.insert(requests.end(), {{record.name, size}, {swapped, size}});
+        }
+        for (const char* unlisted : {"second.txt", "third.txt", "missing.txt"}) requests.push_back({unlisted, 64});
+        std::vector<size_t> order;
+        for (size_t i = requests.size(); i-- > 0;) order.push_back(i);
+        for (size_t i = 0; i < requests.size(); ++i) order.insert(order.end(), {i, i});
+
+        for (size_t index : order) {
+            const std::string& name = requests[index].first;
+            const uint32_t size = requests[index].second;
+            SCOPED_TRACE(name.substr(0, 40));
+            Unzipper searching;
+            ASSERT_TRUE(searching.Open(FixturePath(archive).c_str()));
+            GuardedBuffer listed(size), searched(size);
+            EXPECT_EQ(zip.ReadEntry(name.c_str(), listed.bytes.data(), size, true),
+                      searching.ReadEntry(name.c_str(), searched.bytes.data(), size, true));
+            EXPECT_EQ(listed.bytes, searched.bytes);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // Opens each input as an archive, lists it and reads every listed entry into a buffer of exactly
 // its listed size, as the picture viewer does; AddressSanitizer reports any read or write past it.
+// Reads must also give what a reader that never listed the archive gives, which searches the
+// directory from its first entry: the same result and the same bytes. Each search costs a walk
+// of the directory, so at most about 64 entries spread over it are compared.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,11 +49,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!archive.Open(WideArchivePath().c_str())) return 0;
     std::vector<ZipEntryInfo> entries;
     archive.ListEntries(entries);
-    for (const ZipEntryInfo& entry : entries) {
+    if (entries.empty()) return 0;
+    Unzipper searching;
+    searching.Open(WideArchivePath().c_str());
+    const size_t stride = std::max<size_t>(1, entries.size() / 32);
+    const auto readBoth = [&](size_t index, bool caseSensitive) {
+        const ZipEntryInfo& entry = entries[index];
         const uint32_t size = entry.uncompressedSize <= kLargestBuffer ? entry.uncompressedSize : 4096;
-        std::vector<unsigned char> buffer(size);
-        archive.ReadEntry(entry.name, buffer.data(), size, true);
-        archive.ReadEntry(entry.name, buffer.data(), size, false);
+        if (index % stride != 0 && index + 1 != entries.size()) {
+            const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
+            archive.ReadEntry(entry.name, buffer.get(), size, caseSensitive);
+            return;
+        }
+        std::vector<unsigned char> listed(size), searched(size);
+        const bool listedRead = archive.ReadEntry(entry.name, listed.data(), size, caseSensitive);
+        const bool searchedRead = searching.ReadEntry(entry.name, searched.data(), size, caseSensitive);
+        if (listedRead != searchedRead || listed != searched) {
+            std::fprintf(stderr, "entry %zu (%s) read %d after the listing, %d by the search\n", index, entry.name,
+                         listedRead, searchedRead);
+            __builtin_trap();
+        }
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        readBoth(i, true);
+        readBoth(i, false);
     }
     return 0;
 }
