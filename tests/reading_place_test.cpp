@@ -14,6 +14,7 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/text_font.h"
+#include "tests/support/pixels.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
@@ -21,6 +22,10 @@
 
 // The place the reader sees and the title that names it, through the real window: every test
 // here starts from the program's state before any document, so the first one sees that state.
+
+#ifndef QUILLET_SAMPLES
+#error "QUILLET_SAMPLES must name the samples folder"
+#endif
 
 namespace {
 
@@ -244,4 +249,18 @@ TEST_F(Place, BeforeTheNewDocumentsFirstPaintTheShownOneIsStoredAndNamed)
     SaveBookmark(0);
     EXPECT_EQ(StoredText(L"N_BM00"), L"0;" + next + L";0;" + std::to_wstring(TextViewer()->GetPosition()));
     EndTurn();
+}
+
+// The samples a newcomer opens first show as a book and as a comic.
+TEST_F(Place, TheSamplesOpenAsABookAndAComic)
+{
+    theReader.twoPage = 1;
+    Open(HostPath(QUILLET_SAMPLES, L"book.txt"));
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_GE(TextViewer()->PageCount(), 2);
+    EXPECT_EQ(Title().rfind(L"Quillet - book.txt [1 / ", 0), 0u) << testing::PrintToString(Title());
+    EXPECT_EQ(TextViewer()->lines[0], L"제1장  등대지기의 편지");
+
+    Open(HostPath(QUILLET_SAMPLES, L"comic.zip"));
+    EXPECT_EQ(Title(), L"Quillet - comic.zip [1 / 8] =>  \"page01.png\"  \"page02.png\"");
 }
