@@ -11,7 +11,7 @@
 #include "reader/navigation.h"
 #include "reader/reader.h"
 #include "res/resource.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "viewer/viewer.h"
 
 namespace {

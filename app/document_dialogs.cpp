@@ -8,7 +8,7 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 #include "reader/text_font.h"
 
 static_assert(sizeof(OPENFILENAMEW) == 88, "the open-file dialog takes the 88-byte record");

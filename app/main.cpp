@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "app/dll_search.h"
+#include "platform/dll_search.h"
 #include "app/main_window.h"
 #include "crash/crash_filter.h"
 #include "reader/startup.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 #include "res/resource.h"
 
 // The command line is ignored: documents come only from the context menu or a drop.

@@ -3,7 +3,7 @@
 #include <gdiplus.h>
 
 #include "app/app_globals.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 #include "reader/bookmarks.h"
 #include "reader/reader.h"
 #include "res/resource.h"

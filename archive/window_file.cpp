@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "archive/archive_file.h"
+#include "platform/archive_file.h"
 
 namespace {
 

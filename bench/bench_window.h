@@ -6,7 +6,7 @@
 #include "app/main_window.h"
 #include "reader/navigation.h"
 #include "reader/startup.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 
 // Handles every message waiting for this thread. Wine also shows the window's new pixels on the
 // X server here, when the thread finds its queue empty.

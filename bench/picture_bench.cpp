@@ -13,7 +13,7 @@
 #include "bench/bench_files.h"
 #include "bench/timing.h"
 #include "reader/reader.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/picture/picture_fit.h"

@@ -4,10 +4,10 @@
 // paints only clear the back buffer.
 #include <windows.h>
 
-#include "app/dll_search.h"
+#include "platform/dll_search.h"
 #include "app/main_window.h"
 #include "crash/crash_filter.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 #include "res/resource.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)

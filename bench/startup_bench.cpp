@@ -23,7 +23,7 @@
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
 #include "surface/dib.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/dll_search.h"
+#include "platform/dll_search.h"
 #include "companion/report.h"
 
 // Started after Quillet crashed, with the dump's path as the whole parameter string.

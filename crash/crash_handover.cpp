@@ -5,7 +5,7 @@
 #include "crash/crash_job.h"
 #include "crash/crash_watchdog.h"
 #include "crash/crash_writer.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 
 namespace {
 

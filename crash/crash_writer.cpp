@@ -5,7 +5,7 @@
 
 #include "crash/companion_start.h"
 #include "crash/dump_name.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reader/navigation.h"
 
 #include "reader/reader.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 #include "res/resource.h"
 #include "viewer/spread.h"
 #include "viewer/viewer.h"

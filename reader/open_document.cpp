@@ -9,7 +9,7 @@
 #include "viewer/picture/picture_order.h"
 #include "viewer/text/decode_text.h"
 #include "viewer/text/layout_storage.h"
-#include "viewer/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace {
 

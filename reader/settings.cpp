@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "surface/owners.h"
+#include "platform/owners.h"
 
 int ReadSetting(const wchar_t* subKey, const wchar_t* valueName, DWORD* size, void* buffer)
 {

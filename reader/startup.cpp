@@ -8,7 +8,7 @@
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/text/viewer_text.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "surface/owners.h"
+#include "platform/owners.h"
 
 namespace {
 

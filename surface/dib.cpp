@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "surface/scale_bilinear.h"
 
 namespace {

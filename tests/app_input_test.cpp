@@ -18,7 +18,7 @@
 #include "reader/settings.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"

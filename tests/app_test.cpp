@@ -12,7 +12,7 @@
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/viewer_text.h"

@@ -10,7 +10,7 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"

@@ -8,7 +8,7 @@
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
 #include "surface/dib.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "tests/support/message_boxes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "reader/reader.h"
 #include "reader/startup.h"
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 
 namespace {
 

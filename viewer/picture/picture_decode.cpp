@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "reader/reader.h"
-#include "reader/system_dlls.h"
-#include "surface/owners.h"
+#include "platform/system_dlls.h"
+#include "platform/owners.h"
 #include "viewer/picture/picture_load.h"
 #include "viewer/picture/picture_order.h"
 

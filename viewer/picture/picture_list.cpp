@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "reader/reader.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
 

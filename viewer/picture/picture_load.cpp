@@ -6,7 +6,7 @@
 
 #include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
-#include "viewer/whole_file.h"
+#include "platform/whole_file.h"
 
 bool CMem::Allocate(uint32_t count)
 {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "reader/reader.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/spread.h"
 #include "viewer/text/viewer_text.h"

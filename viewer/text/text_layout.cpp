@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "reader/reader.h"
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "viewer/text/layout_core.h"
 #include "viewer/text/layout_storage.h"
 #include "viewer/text/text_paging.h"

@@ -1,9 +1,9 @@
-#include "reader/system_dlls.h"
+#include "platform/system_dlls.h"
 
 #include <cstring>
 
-#include "app/dll_search.h"
-#include "surface/owners.h"
+#include "platform/dll_search.h"
+#include "platform/owners.h"
 
 SystemDlls systemDlls;
 

@@ -1,4 +1,4 @@
-#include "surface/owners.h"
+#include "platform/owners.h"
 
 namespace {
 

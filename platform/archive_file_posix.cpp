@@ -1,6 +1,6 @@
 // The C library's half of ArchiveFile, for the native build of the archive reader only.
 #ifndef _WIN32
-#include "archive/archive_file.h"
+#include "platform/archive_file.h"
 
 #include <sys/types.h>
 

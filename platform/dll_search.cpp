@@ -1,4 +1,4 @@
-#include "app/dll_search.h"
+#include "platform/dll_search.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
-#include "viewer/whole_file.h"
+#include "platform/whole_file.h"
 
-#include "surface/owners.h"
+#include "platform/owners.h"
 
 WholeFileResult ReadFileWhole(const wchar_t* path, const WholeFileRules& rules,
                               const std::function<uint8_t*(uint32_t size)>& room, uint32_t* count)

@@ -1,4 +1,4 @@
-#include "archive/archive_file.h"
+#include "platform/archive_file.h"
 
 #include <windows.h>
 
