@@ -110,7 +110,9 @@ public:
     {
         if (count == 0) return;
         if (open_.length == 0) {
-            open_ = OpenLine{false, position, count};
+            open_.own = false;
+            open_.start = position;
+            open_.length = count;
             return;
         }
         if (!open_.own && open_.start + open_.length == position) {
@@ -147,7 +149,9 @@ public:
         } else {
             spans_.push_back(Span{static_cast<uint32_t>(open_.start), static_cast<uint32_t>(open_.length)});
         }
-        open_ = OpenLine();
+        // An empty open line is a view; where it would start does not matter.
+        open_.own = false;
+        open_.length = 0;
     }
     std::wstring_view operator[](size_t index) const
     {
