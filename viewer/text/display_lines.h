@@ -80,6 +80,7 @@ public:
         spans_.reserve(lineCount);
         const size_t have = capacity();
         if (ownCharCount <= have) return;
+        if (ownCharCount >= kOwn) throw std::bad_alloc();  // own lines are counted in 31 bits
         // In blocks of a bounded size, which a crowded address space finds more easily than one.
         std::vector<Block> more;
         for (size_t left = ownCharCount - have; left != 0;) {
