@@ -46,17 +46,19 @@ int main()
     for (size_t p = 0; p < text.size(); ++p)
         if (!(text[p] == L'\r' && p + 1 < text.size() && text[p + 1] == L'\n')) lineFeedText += text[p];
 
+    // The texts are shared with their lines, as the reader's text is; making them is not timed.
+    const DocumentText book(text), lineFeedBook(lineFeedText);
     NoMeasure measure;
     DisplayLines lines, lineFeedLines;
     std::vector<int> lineEnds, lineFeedEnds;
     volatile uint32_t sink = 0;
     std::vector<double> layoutMs, sumMs, shares, lineFeedMs;
     for (int round = 0; round < 9; ++round) {
-        layoutMs.push_back(TimeMs([&] { LayOutText(text, kWrapLimit, WidthSource{widths, measure}, lines, lineEnds); }));
+        layoutMs.push_back(TimeMs([&] { LayOutText(book, kWrapLimit, WidthSource{widths, measure}, lines, lineEnds); }));
         sumMs.push_back(TimeMs([&] { sink = SumOfWidths(text.data(), text.size(), widths.data()); }));
         shares.push_back(100.0 * sumMs.back() / layoutMs.back());
         lineFeedMs.push_back(TimeMs([&] {
-            LayOutText(lineFeedText, kWrapLimit, WidthSource{widths, measure}, lineFeedLines, lineFeedEnds);
+            LayOutText(lineFeedBook, kWrapLimit, WidthSource{widths, measure}, lineFeedLines, lineFeedEnds);
         }));
     }
     const double units = static_cast<double>(text.size());

@@ -40,7 +40,7 @@ bool ReadWholeTextFile(const wchar_t* path, std::unique_ptr<unsigned char[]>* by
 
 // Reads and decodes a text file and takes the room its layout will fill; false, with the reader
 // untouched, when the file cannot be read whole or the book is too big to be held.
-bool PrepareText(const wchar_t* path, std::wstring* text, LayoutStorage* storage)
+bool PrepareText(const wchar_t* path, DocumentText* text, LayoutStorage* storage)
 {
     std::unique_ptr<unsigned char[]> bytes;
     DWORD count = 0;
@@ -76,7 +76,7 @@ void OpenDocument(const wchar_t* path)
         if (kind == DocumentClass::None) return;
         std::wstring fileName = documentPath.substr(slash + 1);
 
-        std::wstring text;
+        DocumentText text;
         LayoutStorage storage;
         if (kind == DocumentClass::Text && !PrepareText(path, &text, &storage)) return;
 
@@ -86,6 +86,8 @@ void OpenDocument(const wchar_t* path)
         r.fileName.swap(fileName);
         InvalidateRect(r.window, nullptr, FALSE);
         if (kind == DocumentClass::Text) {
+            // The text it replaces stays with the viewer that shows it until the next paint
+            // replaces that viewer too.
             r.text.swap(text);
             SetAsideForNextLayout(storage);
             r.documentKind = 0;

@@ -6,6 +6,7 @@
 
 #include "reader/bookmark_text.h"
 #include "surface/dib.h"
+#include "viewer/text/document_text.h"
 
 class CViewer;
 
@@ -23,7 +24,7 @@ struct CReader {
     bool animating = false;
     float turnProgress = 1.0f;
     int pageSizeChanged = 0;
-    std::wstring text;
+    DocumentText text;                      // shared with the layouts made of it
     COLORREF textColour = 0;
     std::vector<unsigned char> charWidths;  // 0xFF: not measured yet
     HFONT textFont = nullptr;

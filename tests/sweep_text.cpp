@@ -7,6 +7,8 @@
 #include "reader/text_font.h"
 #include "tests/support/address_space.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/stored_values.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "tests/sweep_support.h"
 #include "viewer/text/viewer_text.h"
@@ -143,17 +145,26 @@ TEST_F(Sweep, CharactersWiderThanALineStandOnePerLine)
 
 TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
 {
-    // long_line.txt is 10 MB of ANSI: its bytes take 10 MB, its text 20 MB and its lines 20 MB.
+    // long_line.txt is 10 MB of ANSI: its bytes take 10 MB and its text 20 MB; its lines are views
+    // into the text and take little more. tabs.txt is 10.5 MB of short lines that each hold a tab,
+    // so each of its lines keeps characters of its own: its lines need more room than its bytes.
     // With only a hole of the address space left free, each row lets the open get one step
-    // further before the memory runs out; the last hole holds all of it.
-    const struct Case { const char* runsOutAt; size_t holeMb; bool opens; } cases[] = {
-        {"reading the file", 6, false},
-        {"decoding the text", 20, false},
-        {"taking room for the lines", 34, false},
-        {"nothing: the book opens", 64, true},
+    // further before the memory runs out; the last holes hold all of it.
+    std::string tabbed;
+    for (int i = 0; i < 1'500'000; ++i) tabbed += "ab\tcd\r\n";
+    const std::wstring tabs = WriteBytes(TempFolder(L"quillet-sweep-memory") + L"\\tabs.txt", tabbed);
+    tabbed = std::string();
+    const std::wstring longLine = SweepFixture(L"text\\long_line.txt");
+    const struct Case { const char* runsOutAt; const std::wstring& book; size_t holeMb; bool opens; } cases[] = {
+        {"reading the file", longLine, 6, false},
+        {"decoding the text", longLine, 20, false},
+        {"nothing: the room its copied lines took before holds the book", longLine, 34, true},
+        {"nothing: the book opens", longLine, 64, true},
+        {"taking room for the lines", tabs, 40, false},
+        {"nothing: the book of tabs opens", tabs, 96, true},
     };
-    const std::wstring big = SweepFixture(L"text\\long_line.txt");
     for (const Case& c : cases) {
+        const std::wstring& big = c.book;
         SCOPED_TRACE(c.runsOutAt);
         OpenAsUser(SweepFixture(L"text\\nul_ansi.txt"));
         GoToPageWithSound(4);
@@ -180,8 +191,9 @@ TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
         EXPECT_EQ(theReader.newDocument, 0);
 
         if (c.opens) {
-            EXPECT_EQ(theReader.fileName, L"long_line.txt");
-            EXPECT_EQ(theReader.text.size(), 10'000'001u);
+            const bool tabbed = &c.book == &tabs;
+            EXPECT_EQ(theReader.fileName, tabbed ? L"tabs.txt" : L"long_line.txt");
+            EXPECT_EQ(theReader.text.size(), tabbed ? 10'500'000u : 10'000'001u);
             ASSERT_NE(TextViewer(), nullptr);
             EXPECT_GT(TextViewer()->lines.size(), 1000u);
             EXPECT_EQ(theReader.currentPage, 0);

@@ -336,6 +336,51 @@ TEST(TextMemory, LayoutWithoutRoomShowsNoLinesAndRoomSetAsideIsUsed)
     EXPECT_EQ(viewer->lineEnds[199'999], 7 * 199'999 + 5);
 }
 
+// Opening a book gives the reader its text at once, while the viewer of the book shown stays until
+// the next paint: meanwhile that viewer still finds and draws in the text it laid out, which it
+// keeps, and the paint then shows the new book.
+TEST(TextMemory, TheShownViewerKeepsItsTextUntilTheNextPaintReplacesIt)
+{
+    HWND window = StartTestReader();
+    CreateTextFont();  // the real font and widths, whatever earlier tests left
+    ResizeClient(window, 1000, 700);
+    theReader.twoPage = 1;
+    const std::wstring folder = TempFolder(L"quillet-kept-text-test");
+    std::string first = "\tthe first book\r\n", second;
+    for (int i = 0; i < 100'000; ++i) first += "line " + std::to_string(i) + "\r\n";
+    first += "the lighthouse\r\n";
+    for (int i = 0; i < 1000; ++i) second += "the second book\r\n";
+    const std::wstring firstPath = WriteBytes(folder + L"\\first.txt", first);
+    const std::wstring secondPath = WriteBytes(folder + L"\\second.txt", second);
+    OpenDocument(firstPath.c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    auto* shown = dynamic_cast<CViewerText*>(theReader.viewer);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->lines.size(), 100'002u);
+
+    OpenDocument(secondPath.c_str());
+    ASSERT_EQ(theReader.newDocument, 1);
+    ASSERT_EQ(theReader.viewer, shown) << "the viewer is replaced at the next paint";
+    EXPECT_EQ(theReader.text.size(), 1000u * 17);
+    EXPECT_EQ(shown->lines[0], L"    the first book");
+    EXPECT_EQ(shown->lines[100'001], L"the lighthouse");
+    EXPECT_EQ(shown->Find(L"lighthouse"), 1);
+    const int page = 100'001 / shown->LinesPerPage();
+    EXPECT_EQ(theReader.currentPage, page - page % 2);
+    shown->needsRender = 1;
+    shown->ComposePages(RECT{0, 0, 1000, 700});
+    EXPECT_EQ(shown->lines[100'001], L"the lighthouse") << "drawn from the text it kept";
+
+    UpdateWindow(window);
+    PumpMessages();
+    auto* next = dynamic_cast<CViewerText*>(theReader.viewer);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(theReader.documentPath, secondPath);
+    ASSERT_EQ(next->lines.size(), 1000u);
+    EXPECT_EQ(next->lines[999], L"the second book");
+}
+
 // A book saved with LF alone, or with CR alone, opened in the window, shows exactly the pages of
 // its CR LF twin, and a search finds a word on the same spread, drawn alike.
 TEST(TextLineEnds, BooksWithOneUnitLineEndsShowThePagesOfTheirCrLfTwin)

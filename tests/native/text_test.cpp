@@ -277,3 +277,86 @@ TEST(TextMemory, RoomSetAsideCountsTheLineEndsTheLayoutUses)
         EXPECT_EQ(lineEnds.capacity(), reservedEnds) << "the layout needed no more room";
     }
 }
+
+// A display line that is a piece of the text as it stands is a view into the text the lines
+// share; a line that shows otherwise (a tab as spaces, a line joined across a line break) keeps
+// characters of its own. A line that took its own characters and gave them back again, as a tab
+// that did not fit does, is a view again.
+TEST(TextMemory, LinesThatStandInTheTextAreViewsIntoIt)
+{
+    struct Case { const wchar_t* text; std::vector<bool> views; } cases[] = {
+        {L"abcdefghijkl", {true, true}},
+        {L"abc CRLF def", {true, true}},
+        {L"abcdefghijkl CRLF mn", {true, false}},
+        {L"abcdefghijklmnopqrstu CRLF xy", {true, true, true, true, true}},
+        {L"TAB ab", {false}},
+        {L"abcdefg TAB x", {true, false}},
+        {L"QabQ CRLF cd", {true, true, true}},
+        {L"abcdefghijkl CRLF QmnQ", {true, true, true}},
+        {L"abcdefghijkl CRLF mnopqrstuvw", {true, false, true}},
+        {L"ab LF cd CRLF", {true}},
+        {L"abcdefghijkl LF mn", {true, false}},
+    };
+    for (const Case& c : cases) {
+        const DocumentText text(Expand(c.text));
+        std::vector<unsigned char> cache(65536, 16);
+        TableMeasure measure(16);
+        DisplayLines lines;
+        std::vector<int> lineEnds;
+        ASSERT_TRUE(LayOutText(text, 200 - 40, WidthSource{cache, measure}, lines, lineEnds));
+        ASSERT_EQ(lines.size(), c.views.size()) << testing::PrintToString(std::wstring(c.text));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const wchar_t* at = lines[i].data();
+            const bool inText = at >= text.data() && at + lines[i].size() <= text.data() + text.size();
+            EXPECT_EQ(inText, c.views[i]) << testing::PrintToString(std::wstring(c.text)) << " line " << i;
+        }
+    }
+}
+
+// The lines keep the text they are views into: replacing every other holder of it, as opening
+// another book replaces the reader's text, leaves them showing the same characters, and laying
+// out another text takes that one instead.
+TEST(TextMemory, LinesKeepTheTextTheyShow)
+{
+    std::wstring book;
+    for (int i = 0; i < 20000; ++i) book += L"line " + std::to_wstring(i) + (i % 7 ? L"\r\n" : L"\tx\r\n");
+    DocumentText text(book);
+    const wchar_t* characters = text.data();
+    std::vector<unsigned char> cache(65536, 16);
+    TableMeasure measure(16);
+    DisplayLines lines;
+    std::vector<int> lineEnds;
+    ASSERT_TRUE(LayOutText(text, 2000, WidthSource{cache, measure}, lines, lineEnds));
+    text = DocumentText(L"another book");
+    EXPECT_EQ(lines.Text().data(), characters) << "the lines hold the text they were made of";
+    ASSERT_EQ(lines.size(), 20000u);
+    EXPECT_EQ(lines[0], L"line 0    x");
+    EXPECT_EQ(lines[19998], L"line 19998");
+
+    ASSERT_TRUE(LayOutText(text, 2000, WidthSource{cache, measure}, lines, lineEnds));
+    EXPECT_TRUE(lines.Text().SharesCharactersWith(text));
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"another book"}));
+}
+
+// A book without tabs lays out into a small part of the room its lines took when they were a
+// copy of the text, and needs no more than was set aside.
+TEST(TextMemory, RoomSetAsideForABookWithoutTabsIsAFractionOfItsText)
+{
+    std::wstring book;
+    for (int i = 0; i < 1000; ++i) book += L"abcdefghijklmnopqrstuvwxyz\r\n";
+    LayoutStorage storage;
+    ASSERT_TRUE(ReserveLayoutStorage(book, storage));
+    EXPECT_LE(storage.lines.capacity(), book.size() / 4);
+    SetAsideForNextLayout(storage);
+    DisplayLines lines;
+    std::vector<int> lineEnds;
+    TakeRoomSetAside(lines, lineEnds);
+    const size_t reserved = lines.capacity(), reservedEnds = lineEnds.capacity();
+    std::vector<unsigned char> cache(65536, 16);
+    TableMeasure measure(16);
+    ASSERT_TRUE(LayOutText(book, 2000, WidthSource{cache, measure}, lines, lineEnds));
+    EXPECT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines[999], L"abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(lines.capacity(), reserved);
+    EXPECT_EQ(lineEnds.capacity(), reservedEnds) << "the layout needed no more room";
+}

@@ -134,9 +134,6 @@ void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLim
                     std::vector<int>& lineEnds)
 {
     const std::wstring_view text = cursor.text;
-    // A tab is four spaces on its line, so the lines may hold a little more than the text; room
-    // set aside for this text already holds all of them.
-    if (lines.capacity() < text.size()) lines.reserve(text.size() + text.size() / 8);
 
     int lineWidth = 0;
     int wraps = 0;
@@ -149,25 +146,22 @@ void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLim
 
     const wchar_t* units = text.data();
     for (size_t p = 0; p < text.size();) {
-        // A run of ordinary, already measured code units that stays inside the width is copied
-        // into the open line as it is measured; the unit that ends it goes through the rules.
+        // A run of ordinary, already measured code units that stays inside the width joins the
+        // open line as the piece of the text it is; the unit that ends it goes through the rules.
         const uint16_t* runCosts = widthOf.RunCosts();
-        wchar_t* out = lines.RoomInOpenLine(text.size() - p);
         size_t runEnd = p;
         int runWidth = lineWidth;
         while (runEnd < text.size()) {
-            const wchar_t u = units[runEnd];
-            const int width = runCosts[Unit(u)];
+            const int width = runCosts[Unit(units[runEnd])];
             if (runWidth + width >= wrapLimit) break;
             runWidth += width;
-            out[runEnd - p] = u;
             ++runEnd;
         }
         // Only a source line's leading run can still be all blanks; tabs never join a run.
         bool runBlank = prefixBlank;
         for (size_t q = p; runBlank && q < runEnd; ++q) runBlank = units[q] == kSpace;
         if (runEnd != p) {
-            lines.GrowOpenLine(runEnd - p);
+            lines.AppendFromText(p, runEnd - p);
             lineWidth = runWidth;
             prefixLength += runEnd - p;
             prefixBlank = runBlank;
@@ -203,14 +197,14 @@ void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLim
             if (prefixLength != lines.OpenLineSize() && prefixBlank) {
                 // A quote opening a source line never continues a joined line.
                 close(p);
-                lines.AppendToOpenLine(c);
+                lines.AppendFromText(p, 1);
                 lineWidth = widthOf(c);
                 wraps = 0;
                 ordinary = false;
             } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !cursor.NextSourceLineIsBlank(p + 1)) {
                 // A quote closing its source line ends the display line; the line break that
                 // follows then leaves an empty display line.
-                lines.AppendToOpenLine(c);
+                lines.AppendFromText(p, 1);
                 close(p);
                 lineWidth = 0;
                 wraps = 0;
@@ -218,7 +212,7 @@ void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLim
             }
         }
         if (ordinary) {
-            lines.AppendToOpenLine(c);
+            lines.AppendFromText(p, 1);
             lineWidth += widthOf(c);
         }
 
@@ -228,9 +222,10 @@ void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLim
             ++wraps;
             lines.ShortenOpenLine(static_cast<size_t>(advance));
             close(p);
-            const wchar_t carried = c == kTab ? kSpace : c;
-            lines.AppendToOpenLine(carried);
-            lineWidth = widthOf(carried);
+            // A tab that did not fit begins the next line as one space.
+            if (c == kTab) lines.AppendToOpenLine(kSpace);
+            else lines.AppendFromText(p, 1);
+            lineWidth = widthOf(c == kTab ? kSpace : c);
         }
         ++p;
     }
@@ -244,12 +239,14 @@ bool NextSourceLineIsBlank(std::wstring_view text, size_t start)
     return TextCursor{text, LoneLineEnd(text)}.NextSourceLineIsBlank(start);
 }
 
-bool LayOutText(std::wstring_view text, int wrapLimit, WidthSource widths, DisplayLines& lines,
+bool LayOutText(const DocumentText& text, int wrapLimit, WidthSource widths, DisplayLines& lines,
                 std::vector<int>& lineEnds)
 {
-    lines.clear();
+    lines.StartOver(text);
     lineEnds.clear();
     try {
+        // Positions are counted in 31 bits, as the line ends are.
+        if (text.size() > 0x7FFFFFFF) throw std::bad_alloc();
         const TextCursor cursor{text, LoneLineEnd(text)};
         LayoutWidths widthOf(widths, cursor.lone == kLF);
         BreakIntoLines(cursor, widthOf, wrapLimit, lines, lineEnds);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "viewer/text/display_lines.h"
+#include "viewer/text/document_text.h"
 
 // Measures one code unit alone in the text font, in pixels. The layout asks only for the units
 // its width cache lacks.
@@ -24,10 +25,11 @@ struct WidthSource {
 };
 
 // Breaks text (UTF-16 code units) into display lines no wider than wrapLimit pixels, replacing
-// lines and lineEnds and using the room they hold first. A source line ends at each CR LF pair;
+// lines and lineEnds and using the room they hold first. The lines share text and are views into
+// it wherever a line is a piece of it as it stands. A source line ends at each CR LF pair;
 // in a text without one, at each LF; in a text with neither, at each CR. Gives false, with both empty and their
 // room released, when memory runs out: a book shows all its lines or none.
-bool LayOutText(std::wstring_view text, int wrapLimit, WidthSource widths, DisplayLines& lines,
+bool LayOutText(const DocumentText& text, int wrapLimit, WidthSource widths, DisplayLines& lines,
                 std::vector<int>& lineEnds);
 
 // True when the source line after the first line end at or after start (a CR LF pair, or the lone

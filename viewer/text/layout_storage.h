@@ -10,9 +10,11 @@ struct LayoutStorage {
     std::vector<int> lineEnds;
 };
 
-// Takes, in storage, all the room that the characters of text's display lines need and room for
-// the usual number of lines (one and a half per source line). Gives false, with storage empty,
-// when that much memory cannot be had: the book is then too big to be shown.
+// Takes, in storage, room for the usual number of text's display lines (one and a half per source
+// line) and for the characters the usual layout keeps of its own: every source line that holds a
+// tab, its tabs as four spaces, and a quarter of the others for lines joined across a line break.
+// The other lines are views into the text. Gives false, with storage empty, when that much memory
+// cannot be had: the book is then too big to be shown.
 bool ReserveLayoutStorage(std::wstring_view text, LayoutStorage& storage);
 
 // Hands storage to the next layout of the reader's text, which fills it instead of allocating

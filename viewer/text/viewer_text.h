@@ -33,6 +33,8 @@ public:
     // (or there is no further line break).
     bool NextSourceLineIsBlank(int start) const;
 
+    // Views into the text laid out, which the lines keep while a newer document waits for the
+    // next paint to replace this viewer.
     DisplayLines lines;
     std::vector<int> lineEnds;
     int needsRender = 1;
