@@ -57,9 +57,8 @@ int CViewerText::Find(std::wstring text)
     const LineMatch match = FirstMatch(lines, LinesPerPage(), reader->currentPage, text);
     if (match.line < 0) return 0;
     GoToPage(match.line / LinesPerPage());
-    // The place is the text found, so that a later layout shows it again. While a newer document
-    // waits for its viewer the reader's text is no longer this viewer's: the line found stands in.
-    place = reader->newDocument ? PositionOfLine(lineEnds, static_cast<size_t>(match.line))
-                                : PositionOfMatch(reader->text, lines, lineEnds, match);
+    // The place is the text found, so that a later layout shows it again; the lines keep the text
+    // they show, also while a newer document waits for its viewer.
+    place = PositionOfMatch(lines.Text(), lines, lineEnds, match);
     return 1;
 }
