@@ -6,6 +6,7 @@
 // pieces the own copies are made of: the conversions, the learned squeeze and the frame's layout.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -571,12 +572,15 @@ Shown ShownNow(HWND window)
 // has to wait: a second thread lets the worker go only once the turn waits for it.
 void TurnWhileTheWorkerIsHeld(HWND window, PictureReadAhead& ahead)
 {
-    std::thread release([&ahead] {
-        while (!ahead.TakeIsWaiting()) std::this_thread::yield();
+    std::atomic<bool> turned{false};
+    std::thread release([&ahead, &turned] {
+        // A turn that does not wait (nothing read ahead) ends the thread too, and the test fails.
+        while (!ahead.TakeIsWaiting() && !turned) std::this_thread::yield();
         ahead.HoldWorker(false);
     });
     TurnPageBy(+1);
     UpdateWindow(window);
+    turned = true;
     release.join();
 }
 

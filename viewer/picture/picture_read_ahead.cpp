@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -153,7 +154,9 @@ void PictureReadAhead::WorkerMain()
 void PictureReadAhead::Make(Job& job, HDC resolutionDc)
 {
     AheadWork& work = *job.work;
-    auto pages = std::make_unique<AheadPages>();
+    // Nothing may throw on this thread: without memory for the pages the turn does the work.
+    std::unique_ptr<AheadPages> pages(new (std::nothrow) AheadPages);
+    if (!pages) return;
     const int width = work.spread.clientWidth, height = work.spread.clientHeight;
     for (int k = 0; k < work.count; ++k) {
         // Work that was dropped meanwhile is given up between the pictures.
