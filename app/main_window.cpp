@@ -7,6 +7,7 @@
 #include "reader/bookmarks.h"
 #include "reader/reader.h"
 #include "res/resource.h"
+#include "viewer/picture/viewer_picture.h"
 
 void RegisterMainWindowClass(HINSTANCE instance)
 {
@@ -67,6 +68,8 @@ void ShutDownReader()
         DeleteObject(r.pageNumberFont);
         r.pageNumberFont = nullptr;
     }
+    // The picture read-ahead's worker may be inside GDI+, which must outlive every call into it.
+    if (auto* pictures = dynamic_cast<CViewerPicture*>(r.viewer)) pictures->readAhead.Stop();
     if (gdiplusToken) {
         systemDlls.gdiplus.shutdown(gdiplusToken);
         gdiplusToken = 0;

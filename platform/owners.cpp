@@ -1,8 +1,11 @@
 #include "platform/owners.h"
 
+#include <atomic>
+
 namespace {
 
-long ownedCounts[static_cast<int>(OwnedKind::Count)];
+// The picture read-ahead makes and frees surfaces on its own thread, so the counts are atomic.
+std::atomic<long> ownedCounts[static_cast<int>(OwnedKind::Count)];
 
 }  // namespace
 

@@ -468,6 +468,7 @@ TEST_F(Input, FoldWidthsDuringAForwardTurn)
 TEST_F(Input, TwoHundredRoundsOfTurningAndReopeningLeakNothing)
 {
     const std::wstring book = WriteTestFile(L"rounds.txt", Lines(200));
+    const std::wstring broken = WriteTestFile(L"rounds-broken.zip", "this is not an archive");
     const std::wstring folder = TempFolder() + L"\\rounds";
     CreateDirectoryW(folder.c_str(), nullptr);
     for (const wchar_t* name : {L"\\a.bmp", L"\\b.bmp", L"\\c.bmp"}) WriteBytes(folder + name, SmallBitmap());
@@ -485,12 +486,25 @@ TEST_F(Input, TwoHundredRoundsOfTurningAndReopeningLeakNothing)
         else UpdateWindow(window);
     };
     // Every tenth round shows each fold whole; the frames between reuse the same surfaces.
+    auto pictures = [] { return dynamic_cast<CViewerPicture*>(theReader.viewer); };
     auto round = [&](int i) {
         const bool fold = i % 10 == 0;
         Open(book, window);
         turn(+1, fold);
         turn(-1, fold);
+        // The next spread is read ahead from here on: the viewer goes while it is read, for an
+        // archive that cannot be opened; a mode change reads it again; the turn waits for it, or
+        // finds it made.
         Open(folder + L"\\a.bmp", window);
+        Open(broken, window);
+        Open(folder + L"\\a.bmp", window);
+        theReader.twoPage = 0;
+        theReader.viewer->Refresh();
+        UpdateWindow(window);
+        theReader.twoPage = 1;
+        theReader.viewer->Refresh();
+        UpdateWindow(window);
+        if (i % 2) pictures()->readAhead.WaitUntilIdle();
         turn(+1, fold);
         SetTimer(nullptr, 0, 1, CloseMenu);
         SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
@@ -506,5 +520,7 @@ TEST_F(Input, TwoHundredRoundsOfTurningAndReopeningLeakNothing)
     for (size_t k = 0; k < std::size(kinds); ++k) EXPECT_EQ(OwnedCount(kinds[k]), before[k]) << "kind " << k;
     ASSERT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer), nullptr);
     EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(pictures()->readAhead.taken, 1) << "the last turn took the spread read ahead";
+    TakeCaughtDialogs();
     ResizeClient(window, 1000, 700);
 }

@@ -6,11 +6,15 @@
 // pieces the own copies are made of: the conversions, the learned squeeze and the frame's layout.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "app/full_screen.h"
 
 #include "reader/navigation.h"
 #include "reader/open_document.h"
@@ -22,6 +26,7 @@
 #include "tests/support/test_window.h"
 #include "viewer/frame_layout.h"
 #include "viewer/frame_rules.h"
+#include "viewer/picture/viewer_picture.h"
 #include "viewer/spread.h"
 #include "viewer/viewer.h"
 
@@ -543,5 +548,147 @@ const FrameCase kFrameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryFrame, Frames, ::testing::ValuesIn(kFrameCases),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+// --- Spreads read ahead --------------------------------------------------------------------------
+
+CViewerPicture* PictureViewer() { return dynamic_cast<CViewerPicture*>(theReader.viewer); }
+
+// What a render step shows: the two page surfaces and the title.
+struct Shown {
+    std::vector<uint64_t> left, right;
+    std::wstring title;
+    bool operator==(const Shown& other) const { return left == other.left && right == other.right && title == other.title; }
+};
+
+Shown ShownNow(HWND window)
+{
+    GdiFlush();
+    wchar_t title[1024] = {};
+    GetWindowTextW(window, title, 1024);
+    return {Digests(leftPage), Digests(rightPage), title};
+}
+
+// Turns forward while the worker is held, so the turn surely finds the spread not yet made and
+// has to wait: a second thread lets the worker go only once the turn waits for it.
+void TurnWhileTheWorkerIsHeld(HWND window, PictureReadAhead& ahead)
+{
+    std::atomic<bool> turned{false};
+    std::thread release([&ahead, &turned] {
+        // A turn that does not wait (nothing read ahead) ends the thread too, and the test fails.
+        while (!ahead.TakeIsWaiting() && !turned) std::this_thread::yield();
+        ahead.HoldWorker(false);
+    });
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    turned = true;
+    release.join();
+}
+
+// ResizeAtTheTurn and ModeChangeAtTheTurn are not painted before the turn: the turn's paint is the
+// first at the new size or mode, so what was read ahead for the old one must not be taken.
+enum class Between { Nothing, Resize, ModeChange, FullScreen, ResizeAtTheTurn, ModeChangeAtTheTurn };
+
+struct AheadCase {
+    const char* name;
+    int twoPage;
+    Between between;
+    bool turnBeforeTheWorkerEnds;
+};
+
+class ReadAhead : public ::testing::TestWithParam<AheadCase> {
+protected:
+    void SetUp() override
+    {
+        window = StartTestReader();
+        KillTimer(window, kAnimationTimerId);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    void TearDown() override
+    {
+        if (theReader.fullScreen) ToggleFullScreen();
+        if (CViewerPicture* viewer = PictureViewer()) viewer->readAhead.HoldWorker(false);
+        SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+    }
+    HWND window = nullptr;
+};
+
+// Every forward turn through pictures of every shape (one of which shows black) takes the spread
+// read ahead, also when the window size, the mode or full screen changed after it was read ahead
+// and before the turn, and whether the turn comes before or after the worker has ended; the pages
+// and the title are those of making the same spread again by decoding it.
+TEST_P(ReadAhead, ATurnShowsWhatDecodingAtTheTurnShows)
+{
+    const AheadCase& c = GetParam();
+    ResizeClient(window, 801, 603);
+    theReader.twoPage = c.twoPage;
+    OpenDocument(WritePictures().c_str());
+    UpdateWindow(window);
+    CViewerPicture* viewer = PictureViewer();
+    ASSERT_NE(viewer, nullptr);
+    PictureReadAhead& ahead = viewer->readAhead;
+    const auto nextSpreadExists = [viewer] { return theReader.currentPage + (theReader.twoPage ? 2 : 1) < viewer->PageCount(); };
+    int turns = 0;
+    while (nextSpreadExists()) {
+        SCOPED_TRACE("from page " + std::to_string(theReader.currentPage) + (theReader.twoPage ? ", two pages" : ""));
+        ahead.WaitUntilIdle();
+        EXPECT_TRUE(ahead.Holds()) << "the next spread is read ahead";
+        // Held, the worker leaves the spread that the paint below reads ahead unmade until the turn.
+        if (c.turnBeforeTheWorkerEnds) ahead.HoldWorker(true);
+        switch (c.between) {
+        case Between::Nothing:
+            if (c.turnBeforeTheWorkerEnds) viewer->Refresh();
+            break;
+        case Between::Resize: ResizeClient(window, turns % 2 ? 801 : 777, turns % 2 ? 603 : 555); break;
+        case Between::ResizeAtTheTurn: SetClientSize(window, turns % 2 ? 801 : 777, turns % 2 ? 603 : 555); break;
+        case Between::ModeChange:
+        case Between::ModeChangeAtTheTurn:
+            theReader.twoPage = !theReader.twoPage;
+            viewer->Refresh();
+            break;
+        case Between::FullScreen: ToggleFullScreen(); break;
+        }
+        const bool atTheTurn = c.between == Between::ResizeAtTheTurn || c.between == Between::ModeChangeAtTheTurn;
+        if (!atTheTurn) UpdateWindow(window);
+        if (!nextSpreadExists()) break;
+        const int taken = ahead.taken;
+        if (c.turnBeforeTheWorkerEnds) TurnWhileTheWorkerIsHeld(window, ahead);
+        else {
+            ahead.WaitUntilIdle();
+            TurnPageBy(+1);
+            UpdateWindow(window);
+        }
+        if (atTheTurn) EXPECT_EQ(ahead.taken, taken) << "what was read ahead for the old state is dropped";
+        else EXPECT_EQ(ahead.taken, taken + 1) << "the turn took the spread read ahead";
+        const Shown readAhead = ShownNow(window);
+        viewer->Refresh();
+        UpdateWindow(window);
+        EXPECT_EQ(ahead.taken, taken + (atTheTurn ? 0 : 1)) << "the same spread made again is decoded";
+        EXPECT_TRUE(ShownNow(window) == readAhead);
+        ++turns;
+    }
+    ahead.HoldWorker(false);
+    UpdateWindow(window);
+    ahead.WaitUntilIdle();
+    EXPECT_GE(turns, 3);
+    EXPECT_FALSE(ahead.Holds()) << "the last spread has nothing after it";
+}
+
+const AheadCase kAheadCases[] = {
+    {"two_after", 1, Between::Nothing, false},
+    {"two_before", 1, Between::Nothing, true},
+    {"single_after", 0, Between::Nothing, false},
+    {"single_before", 0, Between::Nothing, true},
+    {"resize_after", 1, Between::Resize, false},
+    {"resize_before", 0, Between::Resize, true},
+    {"mode_change_after", 1, Between::ModeChange, false},
+    {"mode_change_before", 0, Between::ModeChange, true},
+    {"full_screen_after", 0, Between::FullScreen, false},
+    {"full_screen_before", 1, Between::FullScreen, true},
+    {"resize_at_the_turn", 1, Between::ResizeAtTheTurn, false},
+    {"mode_change_at_the_turn", 0, Between::ModeChangeAtTheTurn, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(PictureTurns, ReadAhead, ::testing::ValuesIn(kAheadCases),
+                         [](const ::testing::TestParamInfo<AheadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

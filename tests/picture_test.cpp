@@ -484,3 +484,51 @@ TEST_F(Pictures, ViewerOperationsOfAPictureDocument)
     EXPECT_EQ(theReader.viewer, viewer) << "nothing is replaced without a new document";
     theReader.documentKind = 1;
 }
+
+namespace {
+
+// A page surface as it shows: its size and the bytes of its rows.
+std::vector<uint8_t> PageBytes(const CDIB& page)
+{
+    GdiFlush();
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(page.width), static_cast<uint8_t>(page.width >> 8),
+                               static_cast<uint8_t>(page.height), static_cast<uint8_t>(page.height >> 8)};
+    if (page.bits) bytes.insert(bytes.end(), page.bits, page.bits + static_cast<size_t>(page.stride) * page.height);
+    return bytes;
+}
+
+}  // namespace
+
+// Every decoder runs on the read-ahead's thread: the OLE loader for jpg, gif, bmp and the
+// metafiles, GDI+ for png, and the pictures that neither can decode, from folders and from
+// archives with damaged and undecodable entries. Each forward turn takes the spread read ahead,
+// and shows the pages and title that decoding the same spread again shows.
+TEST_F(Pictures, EveryFormatReadAheadShowsWhatDecodingShows)
+{
+    for (const wchar_t* document : {L"formats\\1.png", L"damaged.zip", L"undecodable.zip", L"five.zip"}) {
+        for (int twoPage : {1, 0}) {
+            SCOPED_TRACE(std::string(twoPage ? "two pages, " : "one page, ") + WideToAnsi(document));
+            CViewerPicture* viewer = Open(Fixture(document), twoPage);
+            ASSERT_NE(viewer, nullptr);
+            ASSERT_EQ(theReader.currentPage, 0);
+            int turns = 0;
+            while (theReader.currentPage + (twoPage ? 2 : 1) < viewer->PageCount()) {
+                viewer->readAhead.WaitUntilIdle();
+                const int taken = viewer->readAhead.taken;
+                TurnPageBy(+1);
+                PumpMessages();
+                EXPECT_EQ(viewer->readAhead.taken, taken + 1) << "at page " << theReader.currentPage;
+                const std::vector<uint8_t> left = PageBytes(leftPage), right = PageBytes(rightPage);
+                const std::wstring title = Title();
+                viewer->Refresh();
+                PumpMessages();
+                EXPECT_EQ(PageBytes(leftPage), left) << "at page " << theReader.currentPage;
+                EXPECT_EQ(PageBytes(rightPage), right) << "at page " << theReader.currentPage;
+                EXPECT_EQ(Title(), title);
+                ++turns;
+            }
+            EXPECT_GE(turns, 1);
+            TakeCaughtDialogs();
+        }
+    }
+}

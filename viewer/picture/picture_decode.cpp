@@ -74,12 +74,12 @@ bool IsCutMetafile(const uint8_t* bytes, uint32_t count)
     return words > (count - kPlaceableSize) / 2;
 }
 
-void DecodeWithOle(const CMem& bytes, HWND window, CDIB& surface)
+void DecodeWithOle(const CMem& bytes, HWND window, CDIB& surface, HDC resolutionDc)
 {
     if (IsCutMetafile(bytes.data, bytes.size)) return;
     ComPointer<IPicture> picture(LoadOlePicture(bytes.data, bytes.size));
     if (!picture) return;
-    const SIZE size = OlePictureSize(picture.Get(), backBuffer.dc);
+    const SIZE size = OlePictureSize(picture.Get(), resolutionDc);
     if (CreatePictureSurface(surface, window, size.cx, size.cy))
         RenderOlePicture(picture.Get(), surface.dc, surface.width, surface.height);
 }
@@ -102,9 +102,14 @@ SIZE PixelsOf(SIZE himetric, HDC dc)
 
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface)
 {
+    DecodePicture(bytes, type, window, surface, backBuffer.dc);
+}
+
+void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, HDC resolutionDc)
+{
     if (!bytes.data || bytes.size == 0) return;
     if (type == kPng) DecodeWithGdiplus(bytes, window, surface);
-    else DecodeWithOle(bytes, window, surface);
+    else DecodeWithOle(bytes, window, surface, resolutionDc);
     // The scaler reads the pixels next, and GDI may still hold drawing calls in its batch.
     GdiFlush();
 }

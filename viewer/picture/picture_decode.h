@@ -13,6 +13,9 @@ class CMem;
 // surface at the picture's own size, 32 bits per pixel; surface holds no bitmap when the bytes
 // are missing or rejected, or the picture is too large to hold.
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface);
+// The same, with the screen's resolution for metafiles and OLE sizes read from resolutionDc in
+// place of the back buffer's: a thread other than the window's passes a device context of its own.
+void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, HDC resolutionDc);
 
 // The OLE picture in the bytes, or null; the caller releases it.
 IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count);

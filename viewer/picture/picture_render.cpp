@@ -1,10 +1,12 @@
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "reader/reader.h"
-#include "surface/scale_bilinear.h"
 #include "viewer/picture/picture_decode.h"
-#include "viewer/picture/picture_fit.h"
+#include "viewer/page_turn.h"
 #include "viewer/picture/picture_load.h"
+#include "viewer/picture/picture_pages.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/spread.h"
 
@@ -12,8 +14,6 @@ namespace {
 
 // Written as it is into each 32-bit pixel, its top byte set too: a pixel value, not a COLORREF.
 constexpr uint32_t kWhitePixel = 0xFFFFFFFF;
-
-bool Shows(const CDIB& picture) { return picture.bits && picture.width > 0 && picture.height > 0; }
 
 void AppendName(std::wstring& counter, const PictureEntry& entry) { counter += L"  \"" + entry.name + L"\""; }
 
@@ -31,45 +31,51 @@ void LoadPicture(CViewerPicture& viewer, int index, CDIB& picture)
     DecodePicture(bytes, viewer.Entry(index).type, viewer.reader->window, picture);
 }
 
-// Two-page mode: picture k fitted into its half, or white where the list has ended.
-void RenderSlot(CViewerPicture& viewer, int k, CDIB& page, int clientWidth, int clientHeight, std::wstring& counter)
+// A page surface made ahead becomes the page: the same size, the same pixels.
+void CopyPage(const CDIB& made, HWND window, CDIB& page)
+{
+    if (!made.bits) {
+        page.ReleaseSurface();
+        return;
+    }
+    if (page.Create(window, made.width, made.height, 32))
+        std::memcpy(page.bits, made.bits, static_cast<size_t>(made.stride) * static_cast<size_t>(made.height));
+}
+
+// Two-page mode: picture k fitted into its half, or white where the list has ended; made is its
+// page read ahead, or null.
+void RenderSlot(CViewerPicture& viewer, int k, CDIB& page, int clientWidth, int clientHeight, std::wstring& counter,
+                const CDIB* made)
 {
     HWND window = viewer.reader->window;
     if (k >= viewer.PageCount()) {
         FillWhite(page, window, clientWidth / 2, clientHeight);
         return;
     }
-    CDIB picture;
-    LoadPicture(viewer, k, picture);
     AppendName(counter, viewer.Entry(k));
-    if (!Shows(picture)) {
-        page.ReleaseSurface();
+    if (made) {
+        CopyPage(*made, window, page);
         return;
     }
-    const PictureFit fit = FitIntoHalf(picture.width, picture.height, clientWidth, clientHeight);
-    page.Create(window, clientWidth / 2 - fit.slackWidth, clientHeight - fit.slackHeight, 32);
-    if (page.bits) ScaleBilinear(picture.Block(), page.Block(), false);
+    CDIB picture;
+    LoadPicture(viewer, k, picture);
+    ScaleIntoHalf(picture, window, clientWidth, clientHeight, page);
 }
 
 // Single-page mode: the left half of picture i into leftPage and its right half into rightPage.
-void RenderSplit(CViewerPicture& viewer, int i, int clientWidth, int clientHeight, std::wstring& counter)
+void RenderSplit(CViewerPicture& viewer, int i, int clientWidth, int clientHeight, std::wstring& counter,
+                 const AheadPages* made)
 {
-    CDIB picture;
-    LoadPicture(viewer, i, picture);
     AppendName(counter, viewer.Entry(i));
-    const int half = picture.width / 2;
-    if (!Shows(picture) || half == 0) {
-        leftPage.ReleaseSurface();
-        rightPage.ReleaseSurface();
+    HWND window = viewer.reader->window;
+    if (made) {
+        CopyPage(made->pages[0], window, leftPage);
+        CopyPage(made->pages[1], window, rightPage);
         return;
     }
-    const PictureFit fit = FitSplitIntoHalves(picture.width, picture.height, clientWidth, clientHeight);
-    HWND window = viewer.reader->window;
-    const int width = clientWidth / 2 - fit.slackWidth, height = clientHeight - fit.slackHeight;
-    leftPage.Create(window, width, height, 32);
-    rightPage.Create(window, width, height, 32);
-    leftPage.StretchFrom(picture, 0, half, picture.height, leftPage.width, leftPage.height);
-    rightPage.StretchFrom(picture, half, half, picture.height, rightPage.width, rightPage.height);
+    CDIB picture;
+    LoadPicture(viewer, i, picture);
+    SplitIntoHalves(picture, window, clientWidth, clientHeight, leftPage, rightPage);
 }
 
 }  // namespace
@@ -80,12 +86,14 @@ void CViewerPicture::RenderPages(RECT client)
     ForgetPresentedFrame();
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
     const int i = reader->currentPage;
+    // The spread read ahead is taken whole when it is this one; anything else is dropped.
+    const std::unique_ptr<AheadPages> made = readAhead.Take({i, reader->twoPage, clientWidth, clientHeight});
     std::wstring counter = L" [" + std::to_wstring(i + 1) + L" / " + std::to_wstring(PageCount()) + L"] =>";
     if (reader->twoPage) {
-        RenderSlot(*this, i, leftPage, clientWidth, clientHeight, counter);
-        RenderSlot(*this, i + 1, rightPage, clientWidth, clientHeight, counter);
+        RenderSlot(*this, i, leftPage, clientWidth, clientHeight, counter, made ? &made->pages[0] : nullptr);
+        RenderSlot(*this, i + 1, rightPage, clientWidth, clientHeight, counter, made ? &made->pages[1] : nullptr);
     } else if (i < PageCount()) {
-        RenderSplit(*this, i, clientWidth, clientHeight, counter);
+        RenderSplit(*this, i, clientWidth, clientHeight, counter, made.get());
     } else {
         // Nothing to show: white halves, as two-page mode shows for a list that has ended.
         FillWhite(leftPage, reader->window, clientWidth / 2, clientHeight);
@@ -95,8 +103,30 @@ void CViewerPicture::RenderPages(RECT client)
     InvalidateRect(reader->window, nullptr, FALSE);
 }
 
+void CViewerPicture::ReadAhead(RECT client)
+{
+    const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
+    const PageTurn next = TargetOfTurn(reader->currentPage, 1, reader->twoPage != 0, PageCount());
+    if (!next.inside || clientWidth <= 0 || clientHeight <= 0) {
+        readAhead.Drop();
+        return;
+    }
+    auto work = std::make_unique<AheadWork>();
+    work->spread = {next.target, reader->twoPage, clientWidth, clientHeight};
+    work->count = reader->twoPage && next.target + 1 < PageCount() ? 2 : 1;
+    for (int k = 0; k < work->count; ++k) {
+        work->types[k] = Entry(next.target + k).type;
+        // The archive is read here, on the window's thread: its reader is not shared.
+        LoadPictureBytes(*this, next.target + k, work->bytes[k]);
+    }
+    readAhead.Start(std::move(work));
+}
+
 void CViewerPicture::Draw(RECT client, HDC dc)
 {
-    if (needsRender) RenderPages(client);
+    const bool rendering = needsRender != 0;
+    if (rendering) RenderPages(client);
     PresentSpread(reader->turnProgress, turnForward, client, dc);
+    // After the new spread is on screen, so that reading the next one delays no frame of it.
+    if (rendering) ReadAhead(client);
 }

@@ -5,6 +5,7 @@
 
 #include "archive/unzipper.h"
 #include "viewer/picture/picture_order.h"
+#include "viewer/picture/picture_read_ahead.h"
 #include "viewer/viewer.h"
 
 // Shows the pictures of a zip archive, or of the folder of an opened picture, in code-unit
@@ -29,12 +30,18 @@ public:
     // rightPage and writes the title; client is the window's client area.
     void RenderPages(RECT client);
 
+    // Reads the pictures of the next spread forward and hands them to the read-ahead to decode
+    // and scale for this client area and mode; the last spread has none, and nothing is held.
+    void ReadAhead(RECT client);
+
     int needsRender = 1;
     int turnForward = 1;
     int fromArchive = 0;
     Unzipper unzipper;
     std::wstring folder;
     std::vector<PictureEntry> pictures;
+    // Last, so that it ends first: its worker is stopped before anything else of the viewer goes.
+    PictureReadAhead readAhead;
 
 private:
     // Fills pictures from the opened archive or folder while newDocument is set.

@@ -1,0 +1,180 @@
+// Measures a forward picture turn in the real 1920 x 1080 window in two-page mode, from the turn
+// to the new spread composed, presented and named in the title, in an archive of 3000 x 4500 JPEG
+// scans: with the spread read ahead while the one before was shown, and with what was read ahead
+// dropped just before the turn (the turn decodes as it did before the read-ahead), against the
+// same turn in an archive of 8 x 8 pictures, interleaved in one run.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_files.h"
+#include "bench/bench_window.h"
+#include "bench/timing.h"
+#include "bench/zip_writer.h"
+#include "reader/navigation.h"
+#include "reader/open_document.h"
+#include "reader/reader.h"
+#include "viewer/picture/viewer_picture.h"
+
+namespace gp = Gdiplus::DllExports;
+
+namespace {
+
+constexpr int kPictureWidth = 3000, kPictureHeight = 4500, kPages = 4, kRounds = 7;
+const CLSID kJpegEncoder = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+
+// A scanned page stand-in, as the picture bench makes it: shading with fine texture.
+bool WriteJpeg(const std::wstring& path, int seed)
+{
+    const int stride = kPictureWidth * 3;
+    std::vector<BYTE> pixels(static_cast<size_t>(stride) * kPictureHeight);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        BYTE* row = &pixels[static_cast<size_t>(y) * stride];
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int texture = ((x * 7 + y * 13 + seed) ^ (x * y / 97)) & 31;
+            row[3 * x] = static_cast<BYTE>(x * 200 / kPictureWidth + texture);
+            row[3 * x + 1] = static_cast<BYTE>(y * 200 / kPictureHeight + texture);
+            row[3 * x + 2] = static_cast<BYTE>(((x / 150 + y / 150 + seed) % 2) * 180 + texture);
+        }
+    }
+    Gdiplus::GpBitmap* bitmap = nullptr;
+    if (gp::GdipCreateBitmapFromScan0(kPictureWidth, kPictureHeight, stride, PixelFormat24bppRGB, pixels.data(), &bitmap) !=
+        Gdiplus::Ok)
+        return false;
+    const bool saved = gp::GdipSaveImageToFile(bitmap, path.c_str(), &kJpegEncoder, nullptr) == Gdiplus::Ok;
+    gp::GdipDisposeImage(bitmap);
+    return saved;
+}
+
+// An 8x8 24-bit bitmap file: a picture that costs nothing to decode.
+std::vector<unsigned char> TinyBitmap()
+{
+    constexpr int side = 8, rowBytes = side * 3, pixelBytes = rowBytes * side;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + pixelBytes;
+    info.biSize = sizeof info;
+    info.biWidth = info.biHeight = side;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::vector<unsigned char> bytes(file.bfSize, 0x80);
+    std::memcpy(bytes.data(), &file, sizeof file);
+    std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
+    return bytes;
+}
+
+std::wstring TempFile(const wchar_t* name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + name;
+}
+
+std::string Narrow(const std::wstring& path) { return std::string(path.begin(), path.end()); }
+
+void EndAnimation(HWND window)
+{
+    for (int tick = 0; tick < 10 && theReader.animating; ++tick) {
+        AnimationTick();
+        UpdateWindow(window);
+    }
+    PumpBenchMessages();
+}
+
+CViewerPicture* Shown(const std::wstring& path, HWND window)
+{
+    OpenDocument(path.c_str());
+    UpdateWindow(window);
+    PumpBenchMessages();
+    return dynamic_cast<CViewerPicture*>(theReader.viewer);
+}
+
+// The time from a spread shown until its read-ahead is ready, of the last TurnMs.
+double readyMs = 0;
+
+// The turn from the first spread onto the second, after the reader has looked at the first until
+// its read-ahead ended; with drop set, what was read ahead is dropped first.
+double TurnMs(CViewerPicture& viewer, HWND window, bool drop)
+{
+    viewer.GoToPage(0);
+    UpdateWindow(window);
+    readyMs = TimeMs([&] { viewer.readAhead.WaitUntilIdle(); });
+    EndAnimation(window);
+    viewer.readAhead.WaitUntilIdle();
+    if (drop) viewer.readAhead.Drop();
+    const double ms = TimeMs([&] {
+        TurnPageBy(1);
+        UpdateWindow(window);
+    });
+    EndAnimation(window);
+    return ms;
+}
+
+}  // namespace
+
+int main()
+{
+    HWND window = StartBenchWindow(1920, 1080);
+    if (!window) return 1;
+    theReader.twoPage = 1;
+
+    const std::wstring scansPath = TempFile(L"quillet-bench-scans.zip"), tinyPath = TempFile(L"quillet-bench-tiny.zip");
+    {
+        ZipWriter scans, tiny;
+        const std::wstring jpeg = TempFile(L"quillet-bench-scan.jpg");
+        for (int i = 0; i < kPages; ++i) {
+            if (!WriteJpeg(jpeg, i)) return 1;
+            const std::string name = "scan" + std::to_string(i) + ".jpg";
+            scans.Add(name, ReadFileBytes(jpeg), true);
+            tiny.Add("tiny" + std::to_string(i) + ".bmp", TinyBitmap(), true);
+        }
+        DeleteFileW(jpeg.c_str());
+        if (!scans.Save(Narrow(scansPath).c_str()) || !tiny.Save(Narrow(tinyPath).c_str())) return 1;
+    }
+
+    std::vector<double> ahead, decoded, tinyTimes, ratios, beforeRatios, ready;
+    int taken = 0;
+    for (int round = 0; round < kRounds + 1; ++round) {
+        CViewerPicture* scans = Shown(scansPath, window);
+        if (!scans || scans->PageCount() != kPages) return 1;
+        const double withReadAhead = TurnMs(*scans, window, false);
+        const double readyAfter = readyMs;
+        taken += scans->readAhead.taken;
+        const double withoutReadAhead = TurnMs(*scans, window, true);
+        CViewerPicture* tiny = Shown(tinyPath, window);
+        if (!tiny || tiny->PageCount() != kPages) return 1;
+        const double tinyMs = TurnMs(*tiny, window, false);
+        if (round == 0) continue;  // the first round warms the caches
+        ahead.push_back(withReadAhead);
+        ready.push_back(readyAfter);
+        decoded.push_back(withoutReadAhead);
+        tinyTimes.push_back(tinyMs);
+        ratios.push_back(withReadAhead / tinyMs);
+        beforeRatios.push_back(withoutReadAhead / tinyMs);
+    }
+    DeleteFileW(scansPath.c_str());
+    DeleteFileW(tinyPath.c_str());
+    if (taken != kRounds + 1) {
+        std::printf("the turns took %d spreads read ahead, not %d\n", taken, kRounds + 1);
+        return 1;
+    }
+    std::printf("| forward turn, two-page, 1920 x 1080, from the turn to the spread shown | ms | against 8 x 8 pictures |\n"
+                "|---|---|---|\n");
+    std::printf("| 8 x 8 pictures, read ahead | %.1f | |\n", Median(tinyTimes));
+    std::printf("| 3000 x 4500 JPEGs, read ahead | %.1f | %.2fx (%.2f-%.2fx over %zu interleaved rounds; goal <= 1.3x) |\n",
+                Median(ahead), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()), ratios.size());
+    std::printf("| 3000 x 4500 JPEGs, decoded at the turn (as before the read-ahead) | %.1f | %.2fx |\n", Median(decoded),
+                Median(beforeRatios));
+    std::printf("| 3000 x 4500 JPEGs: from the spread before shown to the next one read ahead (the worker) | %.1f | |\n",
+                Median(ready));
+    DestroyWindow(window);
+    return 0;
+}
