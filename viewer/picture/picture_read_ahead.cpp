@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "surface/owners.h"
+#include "platform/owners.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/picture/picture_pages.h"
 
