@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/unzipper.h"
+#include "bench/bench_pictures.h"
 #include "bench/bench_window.h"
 #include "bench/timing.h"
 #include "bench/zip_writer.h"
@@ -73,25 +74,6 @@ std::string ManyName(int index)
     char name[32];
     std::snprintf(name, sizeof name, "chapter/%06d.bmp", 100000 + index);
     return name;
-}
-
-// An 8x8 24-bit bitmap file, so that a turn costs little besides finding its two entries.
-std::vector<unsigned char> TinyBitmap()
-{
-    constexpr int side = 8, rowBytes = side * 3, pixelBytes = rowBytes * side;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + pixelBytes;
-    info.biSize = sizeof info;
-    info.biWidth = info.biHeight = side;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::vector<unsigned char> bytes(file.bfSize, 0x80);
-    std::memcpy(bytes.data(), &file, sizeof file);
-    std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-    return bytes;
 }
 
 // Names sort as they are stored, so entry i of the directory is page i of the picture list.

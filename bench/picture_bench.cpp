@@ -11,6 +11,7 @@
 
 #include "app/main_window.h"
 #include "bench/bench_files.h"
+#include "bench/bench_pictures.h"
 #include "bench/timing.h"
 #include "reader/reader.h"
 #include "platform/system_dlls.h"
@@ -19,36 +20,10 @@
 #include "viewer/picture/picture_fit.h"
 #include "viewer/picture/viewer_picture.h"
 
-namespace gp = Gdiplus::DllExports;
-
 namespace {
 
-constexpr int kPictureWidth = 3000, kPictureHeight = 4500;
+constexpr int kPictureWidth = kScanWidth, kPictureHeight = kScanHeight;
 constexpr int kClientWidth = 1920, kClientHeight = 1080;
-const CLSID kJpegEncoder = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-
-// A scanned page stand-in: smooth shading with fine texture, which a JPEG keeps at a typical size.
-bool WriteJpeg(const std::wstring& path, int seed)
-{
-    const int stride = kPictureWidth * 3;
-    std::vector<BYTE> pixels(static_cast<size_t>(stride) * kPictureHeight);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        BYTE* row = &pixels[static_cast<size_t>(y) * stride];
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int texture = ((x * 7 + y * 13 + seed) ^ (x * y / 97)) & 31;
-            row[3 * x] = static_cast<BYTE>(x * 200 / kPictureWidth + texture);
-            row[3 * x + 1] = static_cast<BYTE>(y * 200 / kPictureHeight + texture);
-            row[3 * x + 2] = static_cast<BYTE>(((x / 150 + y / 150 + seed) % 2) * 180 + texture);
-        }
-    }
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    if (gp::GdipCreateBitmapFromScan0(kPictureWidth, kPictureHeight, stride, PixelFormat24bppRGB, pixels.data(), &bitmap) !=
-        Gdiplus::Ok)
-        return false;
-    const bool saved = gp::GdipSaveImageToFile(bitmap, path.c_str(), &kJpegEncoder, nullptr) == Gdiplus::Ok;
-    gp::GdipDisposeImage(bitmap);
-    return saved;
-}
 
 // The platform's work for one picture: the loader reads a stream over bytes already in global
 // memory and renders into a surface that already exists.
@@ -87,7 +62,7 @@ int main()
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring names[2] = {L"page1.jpg", L"page2.jpg"};
     for (int i = 0; i < 2; ++i) {
-        if (!WriteJpeg(folder + names[i], i)) {
+        if (!WriteScanJpeg(folder + names[i], i)) {
             std::fprintf(stderr, "cannot write the JPEG pictures\n");
             return 1;
         }

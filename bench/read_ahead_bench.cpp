@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_files.h"
+#include "bench/bench_pictures.h"
 #include "bench/bench_window.h"
 #include "bench/timing.h"
 #include "bench/zip_writer.h"
@@ -21,54 +22,9 @@
 #include "reader/reader.h"
 #include "viewer/picture/viewer_picture.h"
 
-namespace gp = Gdiplus::DllExports;
-
 namespace {
 
-constexpr int kPictureWidth = 3000, kPictureHeight = 4500, kPages = 4, kRounds = 7;
-const CLSID kJpegEncoder = {0x557CF401, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-
-// A scanned page stand-in, as the picture bench makes it: shading with fine texture.
-bool WriteJpeg(const std::wstring& path, int seed)
-{
-    const int stride = kPictureWidth * 3;
-    std::vector<BYTE> pixels(static_cast<size_t>(stride) * kPictureHeight);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        BYTE* row = &pixels[static_cast<size_t>(y) * stride];
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int texture = ((x * 7 + y * 13 + seed) ^ (x * y / 97)) & 31;
-            row[3 * x] = static_cast<BYTE>(x * 200 / kPictureWidth + texture);
-            row[3 * x + 1] = static_cast<BYTE>(y * 200 / kPictureHeight + texture);
-            row[3 * x + 2] = static_cast<BYTE>(((x / 150 + y / 150 + seed) % 2) * 180 + texture);
-        }
-    }
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    if (gp::GdipCreateBitmapFromScan0(kPictureWidth, kPictureHeight, stride, PixelFormat24bppRGB, pixels.data(), &bitmap) !=
-        Gdiplus::Ok)
-        return false;
-    const bool saved = gp::GdipSaveImageToFile(bitmap, path.c_str(), &kJpegEncoder, nullptr) == Gdiplus::Ok;
-    gp::GdipDisposeImage(bitmap);
-    return saved;
-}
-
-// An 8x8 24-bit bitmap file: a picture that costs nothing to decode.
-std::vector<unsigned char> TinyBitmap()
-{
-    constexpr int side = 8, rowBytes = side * 3, pixelBytes = rowBytes * side;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + pixelBytes;
-    info.biSize = sizeof info;
-    info.biWidth = info.biHeight = side;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::vector<unsigned char> bytes(file.bfSize, 0x80);
-    std::memcpy(bytes.data(), &file, sizeof file);
-    std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-    return bytes;
-}
+constexpr int kPages = 4, kRounds = 7;
 
 std::wstring TempFile(const wchar_t* name)
 {
@@ -130,7 +86,7 @@ int main()
         ZipWriter scans, tiny;
         const std::wstring jpeg = TempFile(L"quillet-bench-scan.jpg");
         for (int i = 0; i < kPages; ++i) {
-            if (!WriteJpeg(jpeg, i)) return 1;
+            if (!WriteScanJpeg(jpeg, i)) return 1;
             const std::string name = "scan" + std::to_string(i) + ".jpg";
             scans.Add(name, ReadFileBytes(jpeg), true);
             tiny.Add("tiny" + std::to_string(i) + ".bmp", TinyBitmap(), true);
