@@ -40,6 +40,6 @@ void ChooseAndStoreFont()
     if (!systemDlls.chooseFont || !systemDlls.chooseFont(&dialog)) return;
     CreateTextFont();
     wchar_t setting[256];
-    swprintf(setting, 256, L"%d;%ls;%d", fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));
+    swprintf(setting, 256, L"%d;%ls;%d", r.surfaces.fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));
     WriteSetting(kSettingsKey, setting, L"FONT");
 }

@@ -49,7 +49,7 @@ void EnterFullScreen(HWND window)
     // goes and the client area becomes the whole monitor.
     SetWindowPos(window, nullptr, monitor.left, monitor.top, monitor.right - monitor.left,
                  monitor.bottom - monitor.top, SWP_NOZORDER | SWP_FRAMECHANGED);
-    theReader.fullScreen = 1;
+    theReader.fullScreen = true;
 }
 
 void LeaveFullScreen(HWND window)
@@ -57,7 +57,7 @@ void LeaveFullScreen(HWND window)
     SetWindowLongW(window, GWL_STYLE, windowedStyle);
     SetWindowPos(window, nullptr, windowedRect.left, windowedRect.top, windowedRect.right - windowedRect.left,
                  windowedRect.bottom - windowedRect.top, SWP_FRAMECHANGED);
-    theReader.fullScreen = 0;
+    theReader.fullScreen = false;
 }
 
 }  // namespace

@@ -19,11 +19,12 @@ void OnSize(WPARAM kind, LPARAM lParam)
     CReader& r = theReader;
     r.clientWidth = LOWORD(lParam);
     r.clientHeight = HIWORD(lParam);
-    pageWidth = r.clientWidth / 2;
-    pageHeight = r.clientHeight;
-    if (pageWidth < 200) pageWidth = 200;
-    if (pageHeight < 200) pageHeight = 200;
-    r.pageSizeChanged = 1;
+    PageSurfaces& s = r.surfaces;
+    s.pageWidth = r.clientWidth / 2;
+    s.pageHeight = r.clientHeight;
+    if (s.pageWidth < 200) s.pageWidth = 200;
+    if (s.pageHeight < 200) s.pageHeight = 200;
+    r.pageSizeChanged = true;
     InvalidateRect(r.window, nullptr, FALSE);
 }
 

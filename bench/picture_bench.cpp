@@ -69,18 +69,18 @@ int main()
     }
 
     theReader.window = window;
-    theReader.twoPage = 1;
-    theReader.documentKind = 1;
-    theReader.documentPath = folder + names[0];
-    theReader.fileName = names[0];
-    theReader.newDocument = 1;
-    CViewerPicture viewer(&theReader);
+    theReader.twoPage = true;
+    OpenedDocument document;
+    document.kind = DocumentClass::Pictures;
+    document.path = folder + names[0];
+    document.fileName = names[0];
+    CViewerPicture viewer(theReader.host, document);
     if (viewer.PageCount() != 2) {
         std::fprintf(stderr, "the bench folder holds %d pictures, not 2\n", viewer.PageCount());
         return 1;
     }
     const RECT client{0, 0, kClientWidth, kClientHeight};
-    backBuffer.Create(window, kClientWidth, kClientHeight, 32);
+    theReader.surfaces.backBuffer.Create(window, kClientWidth, kClientHeight, 32);
     CDIB screen;
     screen.Create(window, kClientWidth, kClientHeight, 32);
 

@@ -196,7 +196,7 @@ int wmain(int argc, wchar_t** argv)
     theReader.currentPage = 10;
     PaintWhole(window);
 
-    std::vector<unsigned char> copy(static_cast<size_t>(backBuffer.stride) * backBuffer.height);
+    std::vector<unsigned char> copy(static_cast<size_t>(theReader.surfaces.backBuffer.stride) * theReader.surfaces.backBuffer.height);
     ModeFigures twoPage, singlePage;
     std::vector<double> memcpyMs, flushMs, soundMs, snapshotMs, composeMs, presentMs;
     std::vector<double> toSnapshotMs, fromSnapshotMs, toWindowMs;
@@ -211,7 +211,7 @@ int wmain(int argc, wchar_t** argv)
         std::vector<double> copies;
         for (int i = 0; i < 5; ++i) {
             pace.IdleUntilNextTick();
-            copies.push_back(TimeMs([&] { std::memcpy(copy.data(), backBuffer.bits, copy.size()); }));
+            copies.push_back(TimeMs([&] { std::memcpy(copy.data(), theReader.surfaces.backBuffer.bits, copy.size()); }));
         }
         const double memcpy = Median(copies);
         ModeFigures scratch;
@@ -231,7 +231,7 @@ int wmain(int argc, wchar_t** argv)
         // The parts of a turn, and what the platform's own calls cost for the same pixels, each at
         // the timer's pace. The sound comes last: its thread keeps running for a while.
         pace.IdleUntilNextTick();
-        snapshotMs.push_back(TimeMs([&] { KeepTurnSnapshots(window); }));
+        snapshotMs.push_back(TimeMs([&] { KeepTurnSnapshots(theReader.surfaces, window); }));
         pace.IdleUntilNextTick();
         composeMs.push_back(TimeMs([&] {
             static_cast<CViewerText*>(theReader.viewer)->needsRender = 1;
@@ -243,11 +243,11 @@ int wmain(int argc, wchar_t** argv)
         toSnapshotMs.push_back(TimeMs([&] { BitBlt(narrow.dc, 0, 0, half, kHeight, wide.dc, 0, 0, SRCCOPY); }));
         pace.IdleUntilNextTick();
         fromSnapshotMs.push_back(TimeMs([&] {
-            StretchBlt(backBuffer.dc, 0, 0, half, kHeight, narrow.dc, 0, 0, half, kHeight, SRCCOPY);
+            StretchBlt(theReader.surfaces.backBuffer.dc, 0, 0, half, kHeight, narrow.dc, 0, 0, half, kHeight, SRCCOPY);
         }));
         pace.IdleUntilNextTick();
         toWindowMs.push_back(TimeMs([&] {
-            StretchBlt(windowDc, 0, 0, kWidth, kHeight, backBuffer.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+            StretchBlt(windowDc, 0, 0, kWidth, kHeight, theReader.surfaces.backBuffer.dc, 0, 0, kWidth, kHeight, SRCCOPY);
         }));
         pace.IdleUntilNextTick();
         soundMs.push_back(TimeMs(StartTurnEffect));

@@ -33,7 +33,9 @@ void SaveBookmark(int slot)
     // A text cut to fit the buffer would name another file, so such a place is not stored. The
     // runtime may report a cut either way: by a negative count, or by the whole text's length
     // while it wrote only what fits.
-    const int length = swprintf(text, kTextSize, L"%d;%ls;%d;%d", shown.kind, shown.path.c_str(),
+    // A stored place names its kind as 0 for a text and 1 for pictures.
+    const int storedKind = shown.kind == DocumentClass::Pictures ? 1 : 0;
+    const int length = swprintf(text, kTextSize, L"%d;%ls;%d;%d", storedKind, shown.path.c_str(),
                                 r.currentPage, position);
     if (length < 0 || length >= kTextSize) return;
     WriteSetting(kSettingsKey, text, BookmarkValueName(slot).c_str());
@@ -47,8 +49,8 @@ void GoToBookmark(int slot)
     OpenDocument(record.path.c_str());
     CreateViewer();
     // A document that no longer opens leaves the one shown, and its place means nothing there.
-    if (r.documentPath != record.path || !r.viewer) return;
-    if (!r.viewer->IsPictureViewer()) {
+    if (!r.viewer || r.viewer->shown.path != record.path) return;
+    if (r.viewer->KeepsPlaceAsPosition()) {
         GoToPositionWithSound(record.position);
         return;
     }

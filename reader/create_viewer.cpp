@@ -1,15 +1,17 @@
 #include "reader/create_viewer.h"
 
+#include <utility>
+
 #include "reader/reader.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
 
-CViewer* BuildViewerFor(CReader& r)
+CViewer* BuildViewerFor(CReader& r, OpenedDocument document)
 {
-    if (r.documentKind == 1) return new CViewerPicture(&r);
-    return new CViewerText(&r);
+    if (document.kind == DocumentClass::Pictures) return new CViewerPicture(r.host, document);
+    return new CViewerText(r.host, std::move(document));
 }
 
 }  // namespace
@@ -20,17 +22,19 @@ CViewer* BuildViewerFor(CReader& r)
 void CreateViewer()
 {
     CReader& r = theReader;
-    while (r.newDocument) {
-        const unsigned opened = r.documentsOpened;
+    while (r.pending) {
+        OpenedDocument document = std::move(*r.pending);
+        r.pending.reset();
         CViewer* old = r.viewer;
         r.viewer = nullptr;
         delete old;
-        CViewer* built = BuildViewerFor(r);
-        if (r.documentsOpened != opened) {
+        CViewer* built = BuildViewerFor(r, std::move(document));
+        // A document opened during the building is newer: it waits, or a paint inside the box
+        // has shown it already.
+        if (r.pending || r.viewer) {
             delete built;
             continue;
         }
         r.viewer = built;
-        r.newDocument = 0;
     }
 }

@@ -42,7 +42,7 @@ void AnimationTick()
 {
     const float next = NextTurnProgress(theReader.turnProgress);
     // Only what the next frame changes is repainted; the rest of the window shows it already.
-    if (theReader.animating) InvalidateNextFrame(theReader.window, next);
+    if (theReader.animating) InvalidateNextFrame(theReader.surfaces, theReader.window, next);
     theReader.turnProgress = next;
     if (theReader.turnProgress >= 1.0f) theReader.animating = false;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "reader/reader.h"
 #include "viewer/picture/picture_order.h"
@@ -62,41 +63,36 @@ DocumentClass ClassOfExtension(const std::wstring& extension)
     return DocumentClass::None;
 }
 
-void OpenDocument(const wchar_t* path)
+std::optional<OpenedDocument> ReadDocument(const wchar_t* path)
 {
-    // Everything the new document needs is made first; a book that cannot be held is then
-    // refused like a file that cannot be read, and the shown one stays with its place.
+    // Everything the new document needs is made here; a book that cannot be held is then refused
+    // like a file that cannot be read, and the shown one stays with its place.
     try {
-        std::wstring documentPath(path);
-        const size_t dot = documentPath.rfind(L'.');
-        if (dot == std::wstring::npos) return;
-        const size_t slash = documentPath.rfind(L'\\');
-        if (slash == std::wstring::npos) return;
-        const DocumentClass kind = ClassOfExtension(documentPath.substr(dot + 1));
-        if (kind == DocumentClass::None) return;
-        std::wstring fileName = documentPath.substr(slash + 1);
-
-        DocumentText text;
-        LayoutStorage storage;
-        if (kind == DocumentClass::Text && !PrepareText(path, &text, &storage)) return;
-
-        // Nothing below can fail.
-        CReader& r = theReader;
-        r.documentPath.swap(documentPath);
-        r.fileName.swap(fileName);
-        InvalidateRect(r.window, nullptr, FALSE);
-        if (kind == DocumentClass::Text) {
-            // The text it replaces stays with the viewer that shows it until the next paint
-            // replaces that viewer too.
-            r.text.swap(text);
-            SetAsideForNextLayout(storage);
-            r.documentKind = 0;
-        } else {
-            r.documentKind = 1;
-        }
-        r.newDocument = 1;
-        ++r.documentsOpened;
+        OpenedDocument document;
+        document.path = path;
+        const size_t dot = document.path.rfind(L'.');
+        if (dot == std::wstring::npos) return std::nullopt;
+        const size_t slash = document.path.rfind(L'\\');
+        if (slash == std::wstring::npos) return std::nullopt;
+        document.kind = ClassOfExtension(document.path.substr(dot + 1));
+        if (document.kind == DocumentClass::None) return std::nullopt;
+        document.fileName = document.path.substr(slash + 1);
+        if (document.kind == DocumentClass::Text && !PrepareText(path, &document.text, &document.room))
+            return std::nullopt;
+        return document;
     } catch (const std::bad_alloc&) {
-        // Only the names can throw, and they are made before the reader is touched.
+        // Only the names can throw.
+        return std::nullopt;
     }
+}
+
+bool OpenDocument(const wchar_t* path)
+{
+    std::optional<OpenedDocument> document = ReadDocument(path);
+    if (!document) return false;
+    // The text a waiting document replaces stays with the viewer that shows it until the next
+    // paint replaces that viewer too.
+    theReader.pending = std::move(document);
+    InvalidateRect(theReader.window, nullptr, FALSE);
+    return true;
 }

@@ -1,13 +1,18 @@
 #pragma once
+#include <optional>
 #include <string>
 
-enum class DocumentClass { None, Text, Pictures };
+#include "viewer/opened_document.h"
 
 // The class a file's extension (all of the path after its last ".") gives; A-Z compare
 // without case, and the whole extension must match.
 DocumentClass ClassOfExtension(const std::wstring& extension);
 
-// Records the document a path names and raises newDocument; a text file is read and decoded
-// here. A path without "." or "\", an unknown extension, or a text file that cannot be read
-// whole leaves the reader exactly as it was.
-void OpenDocument(const wchar_t* path);
+// The document a path names, a text file read and decoded, with the room for its layout; none
+// for a path without "." or "\", an unknown extension, or a text file that cannot be read whole
+// or is too big to be held.
+std::optional<OpenedDocument> ReadDocument(const wchar_t* path);
+
+// Reads the document a path names and makes it the one the next paint shows, replacing one
+// that still waits; a path ReadDocument refuses leaves the reader exactly as it was.
+bool OpenDocument(const wchar_t* path);

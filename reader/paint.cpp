@@ -10,10 +10,11 @@ namespace {
 
 void RebuildPageSurfaces(CReader& r)
 {
-    r.pageSizeChanged = 0;
-    skinPage.Create(r.window, pageWidth, pageHeight, 32);
-    pageCanvas.Create(r.window, pageWidth, pageHeight, 32);
-    if (r.skin.bits && skinPage.bits) ScaleBilinear(r.skin.Block(), skinPage.Block(), true);
+    PageSurfaces& s = r.surfaces;
+    r.pageSizeChanged = false;
+    s.skinPage.Create(r.window, s.pageWidth, s.pageHeight, 32);
+    s.pageCanvas.Create(r.window, s.pageWidth, s.pageHeight, 32);
+    if (r.skin.bits && s.skinPage.bits) ScaleBilinear(r.skin.Block(), s.skinPage.Block(), true);
     if (r.viewer) {
         r.viewer->OnPageSizeChanged();
         r.viewer->Refresh();
@@ -30,6 +31,7 @@ void Paint(HDC dc)
 
     RECT client{};
     GetClientRect(r.window, &client);
+    CDIB& backBuffer = r.surfaces.backBuffer;
     const uint8_t* heldBits = backBuffer.bits;
     backBuffer.Create(r.window, client.right, client.bottom, 32);
     if (backBuffer.bits != heldBits) ForgetPresentedFrame();

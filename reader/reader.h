@@ -1,57 +1,47 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "reader/bookmark_text.h"
+#include "reader/reader_host.h"
 #include "surface/dib.h"
-#include "viewer/text/document_text.h"
+#include "viewer/opened_document.h"
+#include "viewer/page_surfaces.h"
 
 class CViewer;
 
 // Everything the program knows about the document being read and how it is shown.
 struct CReader {
-    int newDocument = 0;
-    unsigned documentsOpened = 0;           // counts the documents opened, so a late viewer is known
+    // The document opened since the last paint, which that paint gives a viewer.
+    std::optional<OpenedDocument> pending;
+    // Shows the document of the last paint; null before the first one and while one is built.
+    CViewer* viewer = nullptr;
+    ReaderHost host{*this};
+
     int currentPage = 0;
-    std::wstring fileName;
-    std::wstring documentPath;
-    int twoPage = 1;
+    bool twoPage = true;
     HWND window = nullptr;
     HINSTANCE instance = nullptr;
     CDIB skin;
     bool animating = false;
     float turnProgress = 1.0f;
-    int pageSizeChanged = 0;
-    DocumentText text;                      // shared with the layouts made of it
+    bool pageSizeChanged = false;
+    PageSurfaces surfaces;
     COLORREF textColour = 0;
     std::vector<unsigned char> charWidths;  // 0xFF: not measured yet
     HFONT textFont = nullptr;
     HFONT pageNumberFont = nullptr;
-    CViewer* viewer = nullptr;
-    unsigned char documentKind = 0;         // 0 text, 1 pictures
     int clientWidth = 0;
     int clientHeight = 0;
-    int fullScreen = 0;
+    bool fullScreen = false;
     BookmarkRecord bookmarks[kBookmarkSlots];
     LOGFONTW logFont{};
 };
 
 extern CReader theReader;
-
-extern int pageWidth;
-extern int pageHeight;
-extern int fontSize;
-extern int lineHeight;
-
-extern CDIB skinPage;
-extern CDIB pageCanvas;
-extern CDIB leftPage;
-extern CDIB rightPage;
-extern CDIB oldLeftPage;
-extern CDIB oldRightPage;
-extern CDIB backBuffer;
 
 // The registry key below HKEY_CURRENT_USER that holds the font and the bookmarks.
 extern const wchar_t kSettingsKey[];

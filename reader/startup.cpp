@@ -47,18 +47,19 @@ void ReaderStartUp()
     CReader& r = theReader;
     r.textColour = 0;
     const FontSetting setting = ReadStoredFontSetting();
-    fontSize = setting.size;
+    r.surfaces.fontSize = setting.size;
 
     r.pageNumberFont = CreateFontW(12, 0, 0, 0, 600, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                                    CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"굴림");
     FillLogFont(r.logFont, setting);
     CreateTextFont();
-    r.viewer = new CViewerText(&r);
+    r.viewer = new CViewerText(r.host, OpenedDocument{});
 
     r.skin.Create(r.window, kSkinWidth, kSkinHeight, 32);
     CopySkinBitmap(r);
-    skinPage.Create(r.window, pageWidth, pageHeight, 32);
-    pageCanvas.Create(r.window, pageWidth, pageHeight, 32);
-    if (r.skin.bits && skinPage.bits) ScaleBilinear(r.skin.Block(), skinPage.Block(), true);
+    PageSurfaces& s = r.surfaces;
+    s.skinPage.Create(r.window, s.pageWidth, s.pageHeight, 32);
+    s.pageCanvas.Create(r.window, s.pageWidth, s.pageHeight, 32);
+    if (r.skin.bits && s.skinPage.bits) ScaleBilinear(r.skin.Block(), s.skinPage.Block(), true);
     SetTimer(r.window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
 }

@@ -5,7 +5,7 @@
 
 FontSetting ReadStoredFontSetting()
 {
-    const FontSetting defaults = DefaultFontSetting(fontSize);
+    const FontSetting defaults = DefaultFontSetting(theReader.surfaces.fontSize);
     wchar_t buffer[512];
     DWORD size = sizeof buffer;
     if (!ReadSetting(kSettingsKey, L"FONT", &size, buffer)) return defaults;

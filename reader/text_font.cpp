@@ -13,8 +13,8 @@ void CreateTextFont()
         DeleteObject(r.textFont);
         r.textFont = nullptr;
     }
-    fontSize = std::abs(r.logFont.lfHeight);
-    lineHeight = LineHeightFor(fontSize);
+    r.surfaces.fontSize = std::abs(r.logFont.lfHeight);
+    r.surfaces.lineHeight = LineHeightFor(r.surfaces.fontSize);
     r.textFont = CreateFontIndirectW(&r.logFont);
     r.charWidths.assign(65536, 0xFF);
     if (r.viewer) r.viewer->OnFontChanged();

@@ -19,6 +19,7 @@
 #include "reader/text_font.h"
 #include "res/resource.h"
 #include "platform/owners.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
@@ -131,9 +132,9 @@ TEST_F(Input, DropOpensTheFirstFileThatIsNoFolder)
     const std::wstring first = WriteTestFile(L"first.txt", Lines(3));
     const std::wstring second = WriteTestFile(L"second.txt", Lines(5));
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({TempFolder(), first, second})), 0);
-    EXPECT_EQ(theReader.documentPath, first);
-    EXPECT_EQ(theReader.fileName, L"first.txt");
-    EXPECT_EQ(theReader.newDocument, 1);
+    EXPECT_EQ(OpenedPath(), first);
+    EXPECT_EQ(OpenedFileName(), L"first.txt");
+    EXPECT_TRUE(DocumentWaiting());
     UpdateWindow(window);
     ASSERT_NE(TextViewer(), nullptr);
     EXPECT_EQ(TextViewer()->lines.size(), 3u);
@@ -141,9 +142,9 @@ TEST_F(Input, DropOpensTheFirstFileThatIsNoFolder)
     GetWindowTextW(window, title, 256);
     EXPECT_STREQ(title, L"Quillet - first.txt [1 / 1]");
 
-    theReader.newDocument = 0;
+    theReader.pending.reset();
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({TempFolder()})), 0);
-    EXPECT_EQ(theReader.newDocument, 0) << "a drop of folders only opens nothing";
+    EXPECT_FALSE(DocumentWaiting()) << "a drop of folders only opens nothing";
 }
 
 // Asked into the 260 characters of the drop buffer, a longer path comes back cut; here the cut
@@ -159,9 +160,9 @@ TEST_F(Input, DroppedPathTooLongForTheBufferIsPassedOver)
     Open(WriteTestFile(L"shown.txt", Lines(2)), window);
 
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped, next})), 0);
-    EXPECT_EQ(theReader.documentPath, next);
+    EXPECT_EQ(OpenedPath(), next);
     SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({dropped})), 0);
-    EXPECT_EQ(theReader.documentPath, next) << "a drop of only a path too long opens nothing";
+    EXPECT_EQ(OpenedPath(), next) << "a drop of only a path too long opens nothing";
     UpdateWindow(window);
     ASSERT_NE(TextViewer(), nullptr);
     EXPECT_EQ(TextViewer()->lines.size(), 6u);
@@ -177,22 +178,22 @@ TEST_F(Input, DocumentsThatDoNotOpenKeepTheNames)
     };
     for (const Case& c : cases) {
         OpenDocument(c.path.c_str());
-        EXPECT_EQ(theReader.documentPath, book) << testing::PrintToString(c.path);
-        EXPECT_EQ(theReader.newDocument, 0);
+        EXPECT_EQ(OpenedPath(), book) << testing::PrintToString(c.path);
+        EXPECT_FALSE(DocumentWaiting());
     }
     HANDLE locked = CreateFileW(book.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    theReader.text = L"shown";
+    const std::wstring shown = OpenedText();
     OpenDocument(book.c_str());
-    EXPECT_EQ(theReader.text, L"shown") << "a file held without sharing does not open";
+    EXPECT_EQ(OpenedText(), shown) << "a file held without sharing does not open";
+    EXPECT_FALSE(DocumentWaiting());
     CloseHandle(locked);
 
     OpenDocument(L"C:\\comics\\Vol1.ZiP");
-    EXPECT_EQ(theReader.documentKind, 1);
-    EXPECT_EQ(theReader.fileName, L"Vol1.ZiP");
-    theReader.newDocument = 0;
-    theReader.documentKind = 0;
+    EXPECT_EQ(OpenedKind(), DocumentClass::Pictures);
+    EXPECT_EQ(OpenedFileName(), L"Vol1.ZiP");
+    theReader.pending.reset();
     Open(book, window);
-    EXPECT_EQ(theReader.documentKind, 0);
+    EXPECT_EQ(OpenedKind(), DocumentClass::Text);
 }
 
 TEST_F(Input, TwoPageToggleMakesThePageEven)
@@ -244,7 +245,7 @@ TEST_F(Input, TheDocumentOpenedWhileZipOpenFailIsUpIsShown)
         EXPECT_EQ(boxes[0].text, L"zip open fail");
 
         ASSERT_NE(TextViewer(), nullptr) << "the novel, opened last, is shown";
-        EXPECT_EQ(theReader.newDocument, 0);
+        EXPECT_FALSE(DocumentWaiting());
         EXPECT_EQ(TextViewer()->PageCount(), 8);
         EXPECT_EQ(theReader.currentPage, 0);
         EXPECT_EQ(Title(window), L"Quillet - novel.txt [1 / 8]");
@@ -436,19 +437,19 @@ TEST_F(Input, FoldWidthsDuringAForwardTurn)
     theReader.twoPage = 1;
     Open(WriteTestFile(L"fold.txt", Lines(23 * 6)), window);
     // Paint the spread being left red and the new one blue, so the fold shows in the pixels.
-    leftPage.Clear(0x000000FF);
-    rightPage.Clear(0x000000FF);
+    theReader.surfaces.leftPage.Clear(0x000000FF);
+    theReader.surfaces.rightPage.Clear(0x000000FF);
     ASSERT_EQ(TextViewer()->TurnPage(+1), 1);
     TextViewer()->needsRender = 0;
-    leftPage.Clear(0x00FF0000);
-    rightPage.Clear(0x00FF0000);
-    auto pixel = [](int x, int y) { return *reinterpret_cast<uint32_t*>(backBuffer.bits + y * backBuffer.stride + 4 * x); };
+    theReader.surfaces.leftPage.Clear(0x00FF0000);
+    theReader.surfaces.rightPage.Clear(0x00FF0000);
+    auto pixel = [](int x, int y) { return *reinterpret_cast<uint32_t*>(theReader.surfaces.backBuffer.bits + y * theReader.surfaces.backBuffer.stride + 4 * x); };
     struct Case { float progress; int foldedRight, foldedLeft; } cases[] = {{0.3f, 199, 0}, {0.8f, 0, 300}};
     for (const Case& c : cases) {
         theReader.turnProgress = c.progress;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
-        ASSERT_EQ(backBuffer.width, 1000);
+        ASSERT_EQ(theReader.surfaces.backBuffer.width, 1000);
         const int y = 350;
         if (c.foldedRight) {
             EXPECT_EQ(pixel(100, y) & 0xFFFFFF, 0x0000FFu) << "the old left page stays";

@@ -6,6 +6,7 @@
 
 #include "app/context_menu.h"
 #include "app/input.h"
+#include "reader/create_viewer.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
@@ -13,6 +14,7 @@
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
 #include "platform/owners.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/test_window.h"
 #include "viewer/text/viewer_text.h"
@@ -24,10 +26,10 @@ CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer);
 // Lays out a text of short source lines, one display line each.
 void LayOutLines(int count)
 {
-    theReader.text.clear();
-    for (int i = 0; i < count; ++i) theReader.text += L"line " + std::to_wstring(i) + L"\r\n";
-    theReader.newDocument = 1;
-    TextViewer()->Layout();
+    DocumentText text;
+    for (int i = 0; i < count; ++i) text += L"line " + std::to_wstring(i) + L"\r\n";
+    PlantText(text);
+    CreateViewer();
     ASSERT_EQ(TextViewer()->lines.size(), static_cast<size_t>(count));
     PumpMessages();
 }
@@ -50,7 +52,7 @@ void HoldAlt(bool down)
 
 uint32_t BackBufferPixel(int x, int y)
 {
-    return *reinterpret_cast<uint32_t*>(backBuffer.bits + y * backBuffer.stride + 4 * x);
+    return *reinterpret_cast<uint32_t*>(theReader.surfaces.backBuffer.bits + y * theReader.surfaces.backBuffer.stride + 4 * x);
 }
 
 }  // namespace
@@ -90,15 +92,15 @@ TEST_F(Window, StartUpLeavesAnEmptyTextViewerAndTheStoredFont)
     StartTestReader();
     ASSERT_NE(TextViewer(), nullptr);
     EXPECT_TRUE(TextViewer()->lines.empty());
-    EXPECT_EQ(theReader.newDocument, 0);
+    EXPECT_FALSE(DocumentWaiting());
     EXPECT_EQ(theReader.currentPage, 0);
-    EXPECT_EQ(theReader.viewer->IsPictureViewer(), 0);
+    EXPECT_TRUE(theReader.viewer->KeepsPlaceAsPosition());
 
-    EXPECT_EQ(fontSize, 24);
+    EXPECT_EQ(theReader.surfaces.fontSize, 24);
     EXPECT_EQ(theReader.logFont.lfHeight, -24);
     EXPECT_STREQ(theReader.logFont.lfFaceName, L"Times New Roman");
     EXPECT_EQ(theReader.logFont.lfWeight, 700);
-    EXPECT_EQ(lineHeight, 32);
+    EXPECT_EQ(theReader.surfaces.lineHeight, 32);
     EXPECT_NE(theReader.textFont, nullptr);
     EXPECT_NE(theReader.pageNumberFont, nullptr);
 
@@ -113,9 +115,9 @@ TEST_F(Window, StartUpLeavesAnEmptyTextViewerAndTheStoredFont)
     const GdiObject<HBITMAP> skinBitmap(LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_PAGE_SKIN)));
     CopyBitmapPixelByPixel(skinBitmap.Get(), copied);
     EXPECT_EQ(std::memcmp(theReader.skin.bits, copied.bits, 500 * 4 * 680), 0) << "the skin is the GetPixel copy";
-    EXPECT_EQ(skinPage.width, pageWidth);
-    EXPECT_EQ(skinPage.height, pageHeight);
-    EXPECT_EQ(pageCanvas.width, pageWidth);
+    EXPECT_EQ(theReader.surfaces.skinPage.width, theReader.surfaces.pageWidth);
+    EXPECT_EQ(theReader.surfaces.skinPage.height, theReader.surfaces.pageHeight);
+    EXPECT_EQ(theReader.surfaces.pageCanvas.width, theReader.surfaces.pageWidth);
 }
 
 TEST_F(Window, SizeSetsThePageGeometry)
@@ -127,19 +129,19 @@ TEST_F(Window, SizeSetsThePageGeometry)
     for (const Case& c : cases) {
         theReader.pageSizeChanged = 0;
         SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
-        EXPECT_EQ(pageWidth, c.pageWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(pageHeight, c.pageHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(theReader.surfaces.pageWidth, c.pageWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(theReader.surfaces.pageHeight, c.pageHeight) << c.width << "x" << c.height;
         EXPECT_EQ(theReader.clientWidth, c.width);
         EXPECT_EQ(theReader.pageSizeChanged, 1);
     }
     theReader.pageSizeChanged = 0;
     SendMessageW(window, WM_SIZE, SIZE_MINIMIZED, 0);
     SendMessageW(window, WM_SIZE, SIZE_MAXSHOW, MAKELPARAM(10, 10));
-    EXPECT_EQ(pageWidth, 500);
-    EXPECT_EQ(pageHeight, 201);
+    EXPECT_EQ(theReader.surfaces.pageWidth, 500);
+    EXPECT_EQ(theReader.surfaces.pageHeight, 201);
     EXPECT_EQ(theReader.pageSizeChanged, 0);
     SendMessageW(window, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(1200, 800));
-    EXPECT_EQ(pageWidth, 600);
+    EXPECT_EQ(theReader.surfaces.pageWidth, 600);
     EXPECT_EQ(theReader.pageSizeChanged, 1);
 }
 
@@ -148,14 +150,14 @@ TEST_F(Window, PaintAfterResizeRebuildsSurfacesAndShowsTheSpread)
     StartTestReader();
     ResizeClient(window, 1000, 700);
     EXPECT_EQ(theReader.pageSizeChanged, 0);
-    EXPECT_EQ(skinPage.width, 500);
-    EXPECT_EQ(skinPage.height, 700);
-    EXPECT_EQ(pageCanvas.width, 500);
-    ASSERT_NE(backBuffer.bits, nullptr);
-    EXPECT_EQ(backBuffer.width, 1000);
-    EXPECT_EQ(backBuffer.height, 700);
-    EXPECT_EQ(leftPage.width, 500);
-    EXPECT_EQ(rightPage.width, 500);
+    EXPECT_EQ(theReader.surfaces.skinPage.width, 500);
+    EXPECT_EQ(theReader.surfaces.skinPage.height, 700);
+    EXPECT_EQ(theReader.surfaces.pageCanvas.width, 500);
+    ASSERT_NE(theReader.surfaces.backBuffer.bits, nullptr);
+    EXPECT_EQ(theReader.surfaces.backBuffer.width, 1000);
+    EXPECT_EQ(theReader.surfaces.backBuffer.height, 700);
+    EXPECT_EQ(theReader.surfaces.leftPage.width, 500);
+    EXPECT_EQ(theReader.surfaces.rightPage.width, 500);
     const uint32_t left = BackBufferPixel(5, 5), right = BackBufferPixel(995, 5);
     EXPECT_GT(left & 0xFF, 150u) << "the paper skin is shown on the left page";
     EXPECT_GT(right & 0xFF, 150u) << "and on the right page";
@@ -170,7 +172,7 @@ TEST_F(Window, FontChangeEmptiesTheWidthCache)
     CreateTextFont();
     ASSERT_EQ(theReader.charWidths.size(), 65536u);
     for (size_t c = 0; c < theReader.charWidths.size(); ++c) ASSERT_EQ(theReader.charWidths[c], 0xFF) << c;
-    EXPECT_EQ(lineHeight, 22);
+    EXPECT_EQ(theReader.surfaces.lineHeight, 22);
     theReader.logFont.lfHeight = -24;
     CreateTextFont();
 }
@@ -215,8 +217,8 @@ TEST_F(Window, TurnAnimatesForTenTicksAndStopsAtTheEdges)
     EXPECT_EQ(theReader.currentPage, 2);
     EXPECT_TRUE(theReader.animating);
     EXPECT_EQ(theReader.turnProgress, 0.0f);
-    EXPECT_EQ(oldLeftPage.bitsPerPixel, 16);
-    EXPECT_EQ(oldLeftPage.width, leftPage.width);
+    EXPECT_EQ(theReader.surfaces.oldLeftPage.bitsPerPixel, 16);
+    EXPECT_EQ(theReader.surfaces.oldLeftPage.width, theReader.surfaces.leftPage.width);
     for (int tick = 1; tick <= 10; ++tick) {
         EXPECT_TRUE(theReader.animating) << tick;
         SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);

@@ -11,6 +11,7 @@
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "reader/text_font.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
@@ -58,8 +59,8 @@ void Open(const std::wstring& path, HWND window)
     OpenDocument(path.c_str());
     UpdateWindow(window);
     PumpMessages();
-    ASSERT_EQ(theReader.documentPath, path);
-    ASSERT_EQ(theReader.newDocument, 0);
+    ASSERT_EQ(OpenedPath(), path);
+    ASSERT_FALSE(DocumentWaiting());
 }
 
 void QuietAnimation()
@@ -217,8 +218,8 @@ TEST_F(Bookmarks, AmpersandsOfFileNamesShowInTheMenu)
 
     Open(WriteBook(L"plain", L"other.txt", 50), window);
     RunMenuCommand(kCmdGoBookmark1);
-    EXPECT_EQ(theReader.documentPath, book);
-    EXPECT_EQ(theReader.fileName, L"Tom & Jerry.txt");
+    EXPECT_EQ(OpenedPath(), book);
+    EXPECT_EQ(OpenedFileName(), L"Tom & Jerry.txt");
 }
 
 // The stored text position, not the stored page, finds the place under a larger font; a path
@@ -244,8 +245,8 @@ TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
     EXPECT_EQ(theReader.bookmarks[1].path, book);
     QuietAnimation();
     RunMenuCommand(kCmdGoBookmark1);
-    EXPECT_EQ(theReader.documentPath, book);
-    EXPECT_EQ(theReader.fileName, L"one;two.txt");
+    EXPECT_EQ(OpenedPath(), book);
+    EXPECT_EQ(OpenedFileName(), L"one;two.txt");
     ASSERT_EQ(TextViewer()->LinesPerPage(), 16);
     EXPECT_EQ(theReader.currentPage, 410 / 16);
     EXPECT_EQ(theReader.viewer->GetPosition(), position) << "the bookmarked place lies on the page shown";
@@ -273,7 +274,7 @@ TEST_F(Bookmarks, FollowingTheFirstPageMakesNoSound)
     LoadBookmarks();
     QuietAnimation();
     RunMenuCommand(kCmdGoBookmark1 + 3);
-    EXPECT_EQ(theReader.documentPath, book);
+    EXPECT_EQ(OpenedPath(), book);
     EXPECT_EQ(theReader.currentPage, 0);
     EXPECT_FALSE(theReader.animating);
     EXPECT_EQ(theReader.turnProgress, 1.0f);
@@ -300,7 +301,7 @@ TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
     QuietAnimation();
     for (UINT command : {kCmdGoBookmark1 + 0u, kCmdGoBookmark1 + 2u, +kCmdLastPosition}) {  // a deleted file, an empty slot, no last position
         RunMenuCommand(command);
-        EXPECT_EQ(theReader.documentPath, shown) << command;
+        EXPECT_EQ(OpenedPath(), shown) << command;
         EXPECT_EQ(theReader.currentPage, 3) << command;
         EXPECT_FALSE(theReader.animating) << command;
     }
@@ -321,7 +322,7 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     const std::wstring first = WritePictures(L"pictures", 10);
     theReader.twoPage = 0;
     Open(first, window);
-    ASSERT_EQ(theReader.viewer->IsPictureViewer(), 1);
+    ASSERT_FALSE(theReader.viewer->KeepsPlaceAsPosition());
     ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
     RunMenuCommand(kCmdSaveBookmark1);
     EXPECT_EQ(StoredText(L"N_BM01"), L"1;" + first + L";7;0");
@@ -332,8 +333,8 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     theReader.twoPage = 1;
     QuietAnimation();
     RunMenuCommand(kCmdGoBookmark1);
-    EXPECT_EQ(theReader.documentPath, first);
-    ASSERT_EQ(theReader.viewer->IsPictureViewer(), 1);
+    EXPECT_EQ(OpenedPath(), first);
+    ASSERT_FALSE(theReader.viewer->KeepsPlaceAsPosition());
     EXPECT_EQ(theReader.currentPage, 6) << "the spread of pages 6 and 7";
     EXPECT_TRUE(theReader.animating);
     EXPECT_EQ(theReader.turnProgress, 0.0f);
@@ -353,7 +354,7 @@ TEST_F(Bookmarks, PlaceWhoseTextDoesNotFitLeavesTheSlotAsItWas)
         const std::wstring path = folder + std::wstring(c.pathLength - folder.size() - 4, L'p') + L".bmp";
         WriteSetting(kSettingsKey, earlier.c_str(), L"N_BM02");
         Open(path, window);
-        ASSERT_EQ(theReader.documentKind, 1);
+        ASSERT_EQ(OpenedKind(), DocumentClass::Pictures);
         RunMenuCommand(kCmdSaveBookmark1 + 1);
         const std::wstring whole = L"1;" + path + L";0;0";
         EXPECT_EQ(StoredText(L"N_BM02"), c.stored ? whole : earlier) << c.pathLength;

@@ -307,12 +307,12 @@ struct Frame {
 Frame Capture(HWND window, const std::string& step)
 {
     Frame f{step, theReader.turnProgress, {}};
-    f.parts[0] = Digests(backBuffer);
+    f.parts[0] = Digests(theReader.surfaces.backBuffer);
     f.parts[1] = WindowDigests(window);
-    f.parts[2] = Digests(leftPage);
-    f.parts[3] = Digests(rightPage);
-    f.parts[4] = Digests(oldLeftPage);
-    f.parts[5] = Digests(oldRightPage);
+    f.parts[2] = Digests(theReader.surfaces.leftPage);
+    f.parts[3] = Digests(theReader.surfaces.rightPage);
+    f.parts[4] = Digests(theReader.surfaces.oldLeftPage);
+    f.parts[5] = Digests(theReader.surfaces.oldRightPage);
     return f;
 }
 
@@ -419,10 +419,10 @@ void Tick(HWND window)
 std::vector<Frame> ReadThrough(HWND window, const std::wstring& document, int width, int height, int twoPage)
 {
     std::vector<Frame> frames;
-    for (CDIB* surface : {&leftPage, &rightPage, &oldLeftPage, &oldRightPage}) surface->ReleaseSurface();
+    for (CDIB* surface : {&theReader.surfaces.leftPage, &theReader.surfaces.rightPage, &theReader.surfaces.oldLeftPage, &theReader.surfaces.oldRightPage}) surface->ReleaseSurface();
     ResizeClient(window, width, height);
     // Whatever the back buffer held must not show: the first frame of a document is made whole.
-    if (backBuffer.bits) std::memset(backBuffer.bits, 0x5A, static_cast<size_t>(backBuffer.stride) * backBuffer.height);
+    if (theReader.surfaces.backBuffer.bits) std::memset(theReader.surfaces.backBuffer.bits, 0x5A, static_cast<size_t>(theReader.surfaces.backBuffer.stride) * theReader.surfaces.backBuffer.height);
     theReader.twoPage = twoPage;
     theReader.turnProgress = 1.0f;
     theReader.animating = false;
@@ -433,11 +433,11 @@ std::vector<Frame> ReadThrough(HWND window, const std::wstring& document, int wi
     frames.push_back(Capture(window, "opened at page 3"));
 
     auto turn = [&](int delta, int ticks, const char* name) {
-        const bool leftShown = leftPage.bits != nullptr, rightShown = rightPage.bits != nullptr;
+        const bool leftShown = theReader.surfaces.leftPage.bits != nullptr, rightShown = theReader.surfaces.rightPage.bits != nullptr;
         TurnPageBy(delta);
         // A page that showed black folds away black, never as the picture of an earlier spread.
-        if (!leftShown) EXPECT_TRUE(AllBlack(oldLeftPage)) << name << ": the old left page";
-        if (!rightShown) EXPECT_TRUE(AllBlack(oldRightPage)) << name << ": the old right page";
+        if (!leftShown) EXPECT_TRUE(AllBlack(theReader.surfaces.oldLeftPage)) << name << ": the old left page";
+        if (!rightShown) EXPECT_TRUE(AllBlack(theReader.surfaces.oldRightPage)) << name << ": the old right page";
         UpdateWindow(window);
         frames.push_back(Capture(window, name));
         for (int t = 0; t < ticks; ++t) {
@@ -565,7 +565,7 @@ Shown ShownNow(HWND window)
     GdiFlush();
     wchar_t title[1024] = {};
     GetWindowTextW(window, title, 1024);
-    return {Digests(leftPage), Digests(rightPage), title};
+    return {Digests(theReader.surfaces.leftPage), Digests(theReader.surfaces.rightPage), title};
 }
 
 // Turns forward while the worker is held, so the turn surely finds the spread not yet made and

@@ -9,6 +9,7 @@
 #include "reader/create_viewer.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/pixels.h"
 #include "tests/support/temp_folder.h"
@@ -65,7 +66,7 @@ protected:
         theReader.currentPage = 3;
         OpenDocument(path.c_str());
         PumpMessages();
-        EXPECT_EQ(theReader.newDocument, 0);
+        EXPECT_FALSE(DocumentWaiting());
         auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
         EXPECT_NE(viewer, nullptr) << "a picture document gets a picture viewer";
         return viewer;
@@ -181,10 +182,10 @@ TEST_F(Pictures, EachFormatDecodesByTheTypeOfItsName)
 {
     CViewerPicture* viewer = Open(Fixture(L"formats\\1.png"), 1);
     ASSERT_NE(viewer, nullptr);
-    ASSERT_NE(backBuffer.dc, nullptr);
+    ASSERT_NE(theReader.surfaces.backBuffer.dc, nullptr);
     // The metafiles are one inch by half an inch.
-    const int inch = GetDeviceCaps(backBuffer.dc, LOGPIXELSX);
-    const int halfInch = MulDiv(1270, GetDeviceCaps(backBuffer.dc, LOGPIXELSY), 2540);
+    const int inch = GetDeviceCaps(theReader.surfaces.backBuffer.dc, LOGPIXELSX);
+    const int halfInch = MulDiv(1270, GetDeviceCaps(theReader.surfaces.backBuffer.dc, LOGPIXELSY), 2540);
     struct Case { const wchar_t* name; int width, height; Rgb left, right; } cases[] = {
         {L"1.png", 32, 16, kRed, kBlue},
         {L"2.jpg", 32, 16, kGreen, kMagenta},
@@ -206,7 +207,7 @@ TEST_F(Pictures, EachFormatDecodesByTheTypeOfItsName)
         CMem bytes;
         LoadPictureBytes(*viewer, i, bytes);
         CDIB picture;
-        DecodePicture(bytes, viewer->Entry(i).type, theReader.window, picture);
+        DecodePicture(bytes, viewer->Entry(i).type, theReader.window, picture, theReader.surfaces.backBuffer.dc);
         if (c.width < 0) {
             // The OLE loader, not GDI+: Windows' loader takes no PNG and leaves no bitmap, Wine's
             // draws the colour without blending it over the surface.
@@ -251,10 +252,10 @@ TEST(PictureBytes, WholeFileReusesALargeEnoughBuffer)
 TEST_F(Pictures, WidePictureIsSplitAcrossTheWindowInSinglePageMode)
 {
     ASSERT_NE(Open(Fixture(L"fit\\wide.png"), 0), nullptr);
-    EXPECT_EQ(leftPage.width, 400);
-    EXPECT_EQ(leftPage.height, 400);
-    EXPECT_EQ(rightPage.width, 400);
-    EXPECT_EQ(rightPage.height, 400);
+    EXPECT_EQ(theReader.surfaces.leftPage.width, 400);
+    EXPECT_EQ(theReader.surfaces.leftPage.height, 400);
+    EXPECT_EQ(theReader.surfaces.rightPage.width, 400);
+    EXPECT_EQ(theReader.surfaces.rightPage.height, 400);
     EXPECT_TRUE(BackBufferAt(400, 50, kBlack));
     EXPECT_TRUE(BackBufferAt(400, 550, kBlack));
     EXPECT_TRUE(BackBufferAt(2, 101, kRed));
@@ -268,9 +269,9 @@ TEST_F(Pictures, TallPictureStandsAtTheCentreInTwoPageMode)
 {
     ResizeClient(theReader.window, 1000, 600);
     ASSERT_NE(Open(Fixture(L"tall\\tall.png"), 1), nullptr);
-    EXPECT_EQ(leftPage.width, 300);
-    EXPECT_EQ(leftPage.height, 600);
-    EXPECT_EQ(rightPage.width, 500) << "the slot after the last picture is a white half";
+    EXPECT_EQ(theReader.surfaces.leftPage.width, 300);
+    EXPECT_EQ(theReader.surfaces.leftPage.height, 600);
+    EXPECT_EQ(theReader.surfaces.rightPage.width, 500) << "the slot after the last picture is a white half";
     EXPECT_TRUE(BackBufferAt(195, 300, kBlack));
     EXPECT_TRUE(BackBufferAt(205, 300, kGreen));
     EXPECT_TRUE(BackBufferAt(495, 300, kYellow));
@@ -290,8 +291,8 @@ TEST_F(Pictures, TwoPageModeTurnsBySpreadsAndEndsWithAWhiteHalf)
     EXPECT_EQ(viewer->TurnPage(1), 1);
     EXPECT_EQ(theReader.currentPage, 2);
     EXPECT_EQ(viewer->turnForward, 1);
-    EXPECT_EQ(oldLeftPage.bitsPerPixel, 16) << "the spread left behind is kept for the fold";
-    EXPECT_EQ(oldLeftPage.width, leftPage.width);
+    EXPECT_EQ(theReader.surfaces.oldLeftPage.bitsPerPixel, 16) << "the spread left behind is kept for the fold";
+    EXPECT_EQ(theReader.surfaces.oldLeftPage.width, theReader.surfaces.leftPage.width);
     Repaint();
     EXPECT_EQ(Title(), L"Quillet - five.zip [3 / 5] =>  \"p3.png\"  \"p4.png\"");
 
@@ -323,8 +324,8 @@ TEST_F(Pictures, EmptyListShowsWhiteHalvesInBothModes)
         ASSERT_NE(Open(Fixture(L"five.zip"), twoPage), nullptr);
         ASSERT_NE(Open(L"Z:\\no\\such\\folder\\page.png", twoPage), nullptr);
         EXPECT_EQ(Title(), L"Quillet - page.png [1 / 0] =>");
-        EXPECT_EQ(leftPage.width, 400) << twoPage;
-        EXPECT_EQ(rightPage.height, 600) << twoPage;
+        EXPECT_EQ(theReader.surfaces.leftPage.width, 400) << twoPage;
+        EXPECT_EQ(theReader.surfaces.rightPage.height, 600) << twoPage;
         EXPECT_TRUE(BackBufferAt(200, 300, kWhite)) << twoPage;
         EXPECT_TRUE(BackBufferAt(600, 300, kWhite)) << twoPage;
     }
@@ -338,7 +339,7 @@ TEST_F(Pictures, DamagedAndOversizedEntriesShowBlackBesideTheirNeighbours)
     EXPECT_EQ(viewer->Entry(3).size, 0xC0000000u);
     EXPECT_EQ(Title(), L"Quillet - damaged.zip [1 / 5] =>  \"1.png\"  \"2.png\"") << "a damaged entry keeps its name";
     EXPECT_TRUE(BackBufferAt(200, 300, kRed));
-    EXPECT_EQ(rightPage.bits, nullptr);
+    EXPECT_EQ(theReader.surfaces.rightPage.bits, nullptr);
     EXPECT_TRUE(BackBufferAt(600, 300, kBlack)) << "checksum mismatch";
 
     EXPECT_EQ(viewer->GoToPage(2), 1);
@@ -472,17 +473,15 @@ TEST_F(Pictures, ViewerOperationsOfAPictureDocument)
     EXPECT_EQ(viewer->Find(L"anything"), 1);
     EXPECT_EQ(viewer->GoToPosition(5), 0);
     EXPECT_EQ(viewer->GetPosition(), 0);
-    EXPECT_EQ(viewer->IsPictureViewer(), 1);
+    EXPECT_FALSE(viewer->KeepsPlaceAsPosition());
     EXPECT_EQ(theReader.currentPage, 0);
     viewer->Refresh();
     EXPECT_EQ(viewer->needsRender, 1);
     PumpMessages();
     EXPECT_EQ(viewer->needsRender, 0) << "the refresh invalidated the window";
 
-    theReader.documentKind = 0;
     CreateViewer();
     EXPECT_EQ(theReader.viewer, viewer) << "nothing is replaced without a new document";
-    theReader.documentKind = 1;
 }
 
 namespace {
@@ -518,12 +517,12 @@ TEST_F(Pictures, EveryFormatReadAheadShowsWhatDecodingShows)
                 TurnPageBy(+1);
                 PumpMessages();
                 EXPECT_EQ(viewer->readAhead.taken, taken + 1) << "at page " << theReader.currentPage;
-                const std::vector<uint8_t> left = PageBytes(leftPage), right = PageBytes(rightPage);
+                const std::vector<uint8_t> left = PageBytes(theReader.surfaces.leftPage), right = PageBytes(theReader.surfaces.rightPage);
                 const std::wstring title = Title();
                 viewer->Refresh();
                 PumpMessages();
-                EXPECT_EQ(PageBytes(leftPage), left) << "at page " << theReader.currentPage;
-                EXPECT_EQ(PageBytes(rightPage), right) << "at page " << theReader.currentPage;
+                EXPECT_EQ(PageBytes(theReader.surfaces.leftPage), left) << "at page " << theReader.currentPage;
+                EXPECT_EQ(PageBytes(theReader.surfaces.rightPage), right) << "at page " << theReader.currentPage;
                 EXPECT_EQ(Title(), title);
                 ++turns;
             }

@@ -14,6 +14,7 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/text_font.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/pixels.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
@@ -234,7 +235,7 @@ TEST_F(Place, BeforeTheNewDocumentsFirstPaintTheShownOneIsStoredAndNamed)
     const std::wstring place = L"0;" + shown + L";6;" + std::to_wstring(TextViewer()->GetPosition());
 
     OpenDocument(next.c_str());  // its viewer is built at the next paint
-    ASSERT_EQ(theReader.newDocument, 1);
+    ASSERT_TRUE(DocumentWaiting());
     SaveBookmark(0);
     RunMenuCommand(kCmdSaveBookmark1 + 1);
     EXPECT_EQ(StoredText(L"N_BM00"), place);

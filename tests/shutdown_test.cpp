@@ -11,6 +11,7 @@
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "platform/owners.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
@@ -35,7 +36,7 @@ TEST(Shutdown, StoresTheLastPositionOnlyWhenADocumentWasOpened)
     OpenDocument(book.c_str());
     UpdateWindow(window);
     PumpMessages();
-    ASSERT_EQ(theReader.documentPath, book);
+    ASSERT_EQ(OpenedPath(), book);
     ASSERT_EQ(theReader.viewer->GoToPage(7), 1);
     const int position = theReader.viewer->GetPosition();
     ShutDownReader();

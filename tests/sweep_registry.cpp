@@ -6,6 +6,7 @@
 #include "reader/bookmarks.h"
 #include "reader/font_setting.h"
 #include "reader/text_font.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/message_boxes.h"
 #include "tests/sweep_support.h"
 #include "viewer/picture/viewer_picture.h"
@@ -78,7 +79,7 @@ TEST_F(Sweep, StoredFontValuesGiveDefaultsOrHeldSettings)
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.raw.name)));
         Store(L"FONT", c.raw);
         const std::string stored = RawValue(L"FONT");
-        fontSize = 20;   // as the program starts
+        theReader.surfaces.fontSize = 20;   // as the program starts
         const FontSetting setting = ReadStoredFontSetting();
         EXPECT_EQ(setting.size, c.size);
         EXPECT_EQ(setting.face, c.face);
@@ -89,12 +90,12 @@ TEST_F(Sweep, StoredFontValuesGiveDefaultsOrHeldSettings)
         EXPECT_EQ(RawValue(L"FONT"), stored) << "reading changed the stored value";
 
         // The setting makes the text font and a text is laid out and painted with it.
-        fontSize = setting.size;
+        theReader.surfaces.fontSize = setting.size;
         theReader.logFont.lfHeight = -setting.size;
         theReader.logFont.lfWeight = setting.weight;
         wcsncpy(theReader.logFont.lfFaceName, setting.face.c_str(), LF_FACESIZE - 1);
         CreateTextFont();
-        EXPECT_EQ(lineHeight, LineHeightFor(setting.size));
+        EXPECT_EQ(theReader.surfaces.lineHeight, LineHeightFor(setting.size));
         OpenAsUser(SweepFixture(L"text\\tall.txt"));
         auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer);
         ASSERT_NE(viewer, nullptr);
@@ -159,18 +160,18 @@ TEST_F(Sweep, BookmarkValuesOfAnyShapeLoadAndFollowWithoutHarm)
             // Start from a document of several pages, away from its first page.
             OpenAsUser(text);
             RunMenu(kCmdNextPage);
-            const std::wstring shownPath = theReader.documentPath;
+            const std::wstring shownPath = OpenedPath();
             const int shownPage = theReader.currentPage;
             TakeCaughtDialogs();
             RunMenu(slot == 0 ? kCmdLastPosition : kCmdGoBookmark1 + slot - 1);
             const std::vector<CaughtDialog> boxes = TakeCaughtDialogs();
             if (c.follow == Nothing) {
-                EXPECT_EQ(theReader.documentPath, shownPath);
+                EXPECT_EQ(OpenedPath(), shownPath);
                 EXPECT_EQ(theReader.currentPage, shownPage);
                 EXPECT_TRUE(boxes.empty());
                 continue;
             }
-            EXPECT_EQ(theReader.documentPath, c.path);
+            EXPECT_EQ(OpenedPath(), c.path);
             EXPECT_EQ(theReader.currentPage, c.page);
             if (c.follow == ZipFails) {
                 ASSERT_EQ(boxes.size(), 1u);

@@ -42,8 +42,8 @@ std::vector<std::wstring> FilesOf(const std::wstring& folder)
 
 bool BackBufferBlackAt(int x, int y)
 {
-    if (!backBuffer.bits) return false;
-    const Rgb seen = PixelOf(backBuffer, x, y);
+    if (!theReader.surfaces.backBuffer.bits) return false;
+    const Rgb seen = PixelOf(theReader.surfaces.backBuffer, x, y);
     return seen.r == 0 && seen.g == 0 && seen.b == 0;
 }
 

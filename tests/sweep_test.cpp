@@ -3,6 +3,7 @@
 
 #include "app/context_menu.h"
 #include "reader/navigation.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/message_boxes.h"
 #include "tests/sweep_support.h"
 #include "viewer/picture/viewer_picture.h"
@@ -74,13 +75,13 @@ void ExpectArea(const std::vector<const CDIB*>& pages, int width, int height, co
     }
     for (const POINT& p : points) {
         if (e.look == Look::Shown) EXPECT_TRUE(BackBufferAt(p.x, p.y, e.colour, kSweepTolerance));
-        if (e.look == Look::Palette) EXPECT_TRUE(IsPaletteColour(PixelOf(backBuffer, p.x, p.y))) << p.x << ", " << p.y;
+        if (e.look == Look::Palette) EXPECT_TRUE(IsPaletteColour(PixelOf(theReader.surfaces.backBuffer, p.x, p.y))) << p.x << ", " << p.y;
     }
 }
 
 std::wstring PictureTitle(const CViewerPicture& viewer, int first, int shown)
 {
-    std::wstring title = L"Quillet - " + theReader.fileName + L" [" + std::to_wstring(first + 1) + L" / " +
+    std::wstring title = L"Quillet - " + OpenedFileName() + L" [" + std::to_wstring(first + 1) + L" / " +
                          std::to_wstring(viewer.PageCount()) + L"] =>";
     for (int k = first; k < first + shown && k < viewer.PageCount(); ++k) title += L"  \"" + viewer.Entry(k).name + L"\"";
     return title.substr(0, 1023);
@@ -101,7 +102,7 @@ void WalkPictures(const std::vector<Expected>& expected)
         EXPECT_EQ(Title(), PictureTitle(*viewer, page, step));
         if (theReader.twoPage) {
             for (int slot = 0; slot < 2; ++slot) {
-                const CDIB* half = slot == 0 ? &leftPage : &rightPage;
+                const CDIB* half = slot == 0 ? &theReader.surfaces.leftPage : &theReader.surfaces.rightPage;
                 const int x = slot == 0 ? 200 : 600;
                 if (page + slot < count) {
                     SCOPED_TRACE(viewer->Entry(page + slot).name);
@@ -112,7 +113,7 @@ void WalkPictures(const std::vector<Expected>& expected)
             }
         } else if (count > 0) {
             SCOPED_TRACE(viewer->Entry(page).name);
-            ExpectArea({&leftPage, &rightPage}, 400, 400, {{395, 300}, {405, 300}, {100, 150}}, expected[page]);
+            ExpectArea({&theReader.surfaces.leftPage, &theReader.surfaces.rightPage}, 400, 400, {{395, 300}, {405, 300}, {100, 150}}, expected[page]);
         }
         if (page + step >= count) break;
         TurnAndAnimate(+1);

@@ -5,6 +5,7 @@
 #include "reader/navigation.h"
 #include "reader/open_document.h"
 #include "reader/text_font.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/address_space.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/stored_values.h"
@@ -25,14 +26,14 @@ CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer);
 
 std::wstring TextTitle(int page, int count)
 {
-    return L"Quillet - " + theReader.fileName + L" [" + std::to_wstring(page + 1) + L" / " + std::to_wstring(count) + L"]";
+    return L"Quillet - " + OpenedFileName() + L" [" + std::to_wstring(page + 1) + L" / " + std::to_wstring(count) + L"]";
 }
 
 // The page is drawn over the skin, which is never black, at its corners.
 void ExpectPagesPainted()
 {
     EXPECT_FALSE(BackBufferBlackAt(3, 3)) << "the left page is not painted";
-    EXPECT_FALSE(BackBufferBlackAt(backBuffer.width - 4, backBuffer.height - 4)) << "the right page is not painted";
+    EXPECT_FALSE(BackBufferBlackAt(theReader.surfaces.backBuffer.width - 4, theReader.surfaces.backBuffer.height - 4)) << "the right page is not painted";
 }
 
 void ExpectNotFound(const std::wstring& absent)
@@ -52,10 +53,10 @@ void WalkText(const std::wstring& file, const std::wstring& marker)
     SCOPED_TRACE(testing::PrintToString(file));
     theReader.currentPage = 3;
     OpenAsUser(SweepFixture(L"text\\" + file));
-    EXPECT_EQ(theReader.fileName, file);
+    EXPECT_EQ(OpenedFileName(), file);
     CViewerText* viewer = TextViewer();
     ASSERT_NE(viewer, nullptr);
-    ASSERT_EQ(theReader.newDocument, 0);
+    ASSERT_FALSE(DocumentWaiting());
     ASSERT_GT(viewer->lines.size(), 0u);
     const long long perPage = viewer->LinesPerPage();
     ASSERT_GE(perPage, 1);
@@ -137,7 +138,7 @@ TEST_F(Sweep, CharactersWiderThanALineStandOnePerLine)
     WalkText(L"narrow.txt", L"\x2603");
     CViewerText* viewer = TextViewer();
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->LinesPerPage(), (600 - 40) / lineHeight);
+    EXPECT_EQ(viewer->LinesPerPage(), (600 - 40) / theReader.surfaces.lineHeight);
     EXPECT_GE(viewer->lines.size(), 43u);
     for (const std::wstring_view line : viewer->lines) EXPECT_LE(line.size(), 1u);
     UseFontHeight(20);
@@ -171,7 +172,7 @@ TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
         TurnAndAnimate(0);
         ASSERT_EQ(theReader.currentPage, 4);
         const CViewer* shown = theReader.viewer;
-        const std::wstring text = theReader.text, path = theReader.documentPath, title = Title();
+        const std::wstring text = OpenedText(), path = OpenedPath(), title = Title();
         const int position = theReader.viewer->GetPosition();
 
         const size_t hole = c.holeMb << 20;
@@ -188,21 +189,21 @@ TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
         UpdateWindow(theReader.window);
         PumpMessages();
         ExpectPagesPainted();
-        EXPECT_EQ(theReader.newDocument, 0);
+        EXPECT_FALSE(DocumentWaiting());
 
         if (c.opens) {
             const bool tabbed = &c.book == &tabs;
-            EXPECT_EQ(theReader.fileName, tabbed ? L"tabs.txt" : L"long_line.txt");
-            EXPECT_EQ(theReader.text.size(), tabbed ? 10'500'000u : 10'000'001u);
+            EXPECT_EQ(OpenedFileName(), tabbed ? L"tabs.txt" : L"long_line.txt");
+            EXPECT_EQ(OpenedText().size(), tabbed ? 10'500'000u : 10'000'001u);
             ASSERT_NE(TextViewer(), nullptr);
             EXPECT_GT(TextViewer()->lines.size(), 1000u);
             EXPECT_EQ(theReader.currentPage, 0);
             EXPECT_EQ(Title(), TextTitle(0, TextViewer()->PageCount()));
             continue;
         }
-        EXPECT_EQ(theReader.documentPath, path);
+        EXPECT_EQ(OpenedPath(), path);
         EXPECT_EQ(theReader.viewer, shown);
-        EXPECT_TRUE(theReader.text == text);
+        EXPECT_TRUE(OpenedText() == text);
         EXPECT_EQ(theReader.currentPage, 4);
         EXPECT_EQ(theReader.viewer->GetPosition(), position);
         EXPECT_EQ(Title(), title);

@@ -10,6 +10,7 @@
 #include "reader/reader.h"
 #include "reader/text_font.h"
 #include "res/resource.h"
+#include "tests/support/opened_document.h"
 #include "tests/support/address_space.h"
 #include "tests/support/layout_words.h"
 #include "tests/support/message_boxes.h"
@@ -28,11 +29,9 @@ std::unique_ptr<CViewerText> LaidOut(const std::wstring& text)
 {
     StartTestReader();
     theReader.charWidths.assign(65536, 16);
-    pageWidth = 200;
-    theReader.text = text;
-    theReader.newDocument = 1;
-    auto viewer = std::make_unique<CViewerText>(&theReader);
-    EXPECT_EQ(theReader.newDocument, 0);
+    theReader.surfaces.pageWidth = 200;
+    auto viewer = std::make_unique<CViewerText>(theReader.host, TextDocument(text));
+    EXPECT_FALSE(DocumentWaiting());
     return viewer;
 }
 
@@ -101,7 +100,7 @@ ShownBook ReadInTheWindow(HWND window, const std::wstring& path)
     UpdateWindow(window);
     PumpMessages();
     const auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer);
-    EXPECT_EQ(theReader.documentPath, path);
+    EXPECT_EQ(OpenedPath(), path);
     if (!viewer) {
         ADD_FAILURE() << "no text viewer";
         return shown;
@@ -139,7 +138,7 @@ ShownBook ReadInTheWindow(HWND window, const std::wstring& path)
     shown.foundPage = theReader.currentPage;
     UpdateWindow(window);
     PumpMessages();
-    for (const CDIB* page : {&leftPage, &rightPage})
+    for (const CDIB* page : {&theReader.surfaces.leftPage, &theReader.surfaces.rightPage})
         if (page->bits) shown.foundSpread.insert(shown.foundSpread.end(), page->bits, page->bits + page->stride * page->height);
     return shown;
 }
@@ -150,10 +149,8 @@ TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesKeptOutOfTheCache)
 {
     StartTestReader();
     theReader.charWidths.assign(65536, 0xFF);
-    pageWidth = 500;
-    theReader.text = L"aaa";
-    theReader.newDocument = 1;
-    CViewerText viewer(&theReader);
+    theReader.surfaces.pageWidth = 500;
+    auto viewer = std::make_unique<CViewerText>(theReader.host, TextDocument(L"aaa"));
     EXPECT_NE(theReader.charWidths[L'a'], 0xFF) << "a measured width is kept";
     EXPECT_EQ(theReader.charWidths[L'b'], 0xFF) << "an unused character is not measured";
 
@@ -161,27 +158,25 @@ TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesKeptOutOfTheCache)
     HFONT normal = theReader.textFont;
     theReader.textFont = CreateFontW(-400, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                                      CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
-    SelectObject(pageCanvas.dc, theReader.textFont);
+    SelectObject(theReader.surfaces.pageCanvas.dc, theReader.textFont);
     SIZE wide{};
-    GetTextExtentPoint32W(pageCanvas.dc, L"W", 1, &wide);
+    GetTextExtentPoint32W(theReader.surfaces.pageCanvas.dc, L"W", 1, &wide);
     ASSERT_GE(wide.cx, 255);
-    pageWidth = 40 + 5 * wide.cx;  // five W reach the width exactly, so four fit a line
-    theReader.text = std::wstring(12, L'W');
-    theReader.newDocument = 1;
-    viewer.Layout();
+    theReader.surfaces.pageWidth = 40 + 5 * wide.cx;  // five W reach the width exactly, so four fit a line
+    viewer = std::make_unique<CViewerText>(theReader.host, TextDocument(std::wstring(12, L'W')));
     EXPECT_EQ(theReader.charWidths[L'W'], 0xFF);
-    ASSERT_EQ(viewer.lines.size(), 3u);
-    EXPECT_EQ(viewer.lines[0], L"WWWW");
-    EXPECT_EQ(viewer.lines[2], L"WWWW");
-    SelectObject(pageCanvas.dc, normal);
+    ASSERT_EQ(viewer->lines.size(), 3u);
+    EXPECT_EQ(viewer->lines[0], L"WWWW");
+    EXPECT_EQ(viewer->lines[2], L"WWWW");
+    SelectObject(theReader.surfaces.pageCanvas.dc, normal);
     DeleteObject(theReader.textFont);
     theReader.textFont = normal;
 }
 
 TEST(TextPages, CountTurnsAndPositions)
 {
-    pageHeight = 950;
-    lineHeight = 28;
+    theReader.surfaces.pageHeight = 950;
+    theReader.surfaces.lineHeight = 28;
     auto viewer = LaidOut(L"");
     for (int i = 0; i < 65; ++i) {
         viewer->lines.push_back(L"x");
@@ -198,7 +193,7 @@ TEST(TextPages, CountTurnsAndPositions)
     EXPECT_EQ(viewer->TurnPage(+1), 1);
     wchar_t title[256];
     GetWindowTextW(theReader.window, title, 256);
-    EXPECT_STREQ(title, (L"Quillet - " + theReader.fileName + L" [3 / 3]").c_str());
+    EXPECT_STREQ(title, (L"Quillet - " + OpenedFileName() + L" [3 / 3]").c_str());
     EXPECT_EQ(viewer->TurnPage(+1), 0);
     EXPECT_EQ(viewer->GoToPosition(0), 1);
     EXPECT_EQ(theReader.currentPage, 0);
@@ -222,8 +217,8 @@ TEST(TextPages, CountTurnsAndPositions)
 
 TEST(TextPages, FontTallerThanThePageGivesOneLinePerPage)
 {
-    pageHeight = 200;
-    lineHeight = 400;
+    theReader.surfaces.pageHeight = 200;
+    theReader.surfaces.lineHeight = 400;
     auto viewer = LaidOut(Expand(L"ab CRLF cd CRLF ef"));
     EXPECT_EQ(viewer->LinesPerPage(), 1);
     ASSERT_EQ(viewer->lines.size(), 3u) << testing::PrintToString(viewer->lines);
@@ -231,7 +226,7 @@ TEST(TextPages, FontTallerThanThePageGivesOneLinePerPage)
     theReader.currentPage = 0;
     EXPECT_EQ(viewer->Find(L"ef"), 1);
     EXPECT_EQ(theReader.currentPage, 2);
-    lineHeight = 28;
+    theReader.surfaces.lineHeight = 28;
 }
 
 TEST(TextDecoding, MarksSignaturesAndCodePages)
@@ -299,21 +294,19 @@ TEST(TextMemory, LayoutWithoutRoomShowsNoLinesAndRoomSetAsideIsUsed)
 {
     StartTestReader();
     theReader.charWidths.assign(65536, 16);
-    pageWidth = 200;
-    theReader.text = std::wstring(4u << 20, L'a');   // lines of 9: 8 MB of lines, 466,034 of them
-    theReader.newDocument = 1;
+    theReader.surfaces.pageWidth = 200;
+    const DocumentText text = std::wstring(4u << 20, L'a');   // lines of 9: 8 MB of lines, 466,034 of them
     std::unique_ptr<CViewerText> viewer;
     {
         AddressSpaceSqueeze squeeze(2u << 20);
-        viewer = std::make_unique<CViewerText>(&theReader);
+        viewer = std::make_unique<CViewerText>(theReader.host, TextDocument(text));
     }
-    EXPECT_EQ(theReader.newDocument, 0);
+    EXPECT_FALSE(DocumentWaiting());
     EXPECT_EQ(theReader.currentPage, 0);
     EXPECT_TRUE(viewer->lines.empty());
     EXPECT_TRUE(viewer->lineEnds.empty());
     EXPECT_EQ(viewer->PageCount(), 0);
-    theReader.newDocument = 1;
-    viewer->Layout();
+    viewer = std::make_unique<CViewerText>(theReader.host, TextDocument(text));
     EXPECT_EQ(viewer->lines.size(), 466'034u) << "with room the same text lays out";
 
     // Room set aside for a text beforehand is all that the layout of a new viewer needs: one
@@ -321,15 +314,13 @@ TEST(TextMemory, LayoutWithoutRoomShowsNoLinesAndRoomSetAsideIsUsed)
     viewer.reset();
     std::wstring book;
     for (int i = 0; i < 200'000; ++i) book += L"ab\tcd\r\n";
-    theReader.text = book;
     LayoutStorage storage;
-    ASSERT_TRUE(ReserveLayoutStorage(theReader.text, storage));
-    SetAsideForNextLayout(storage);
+    ASSERT_TRUE(ReserveLayoutStorage(book, storage));
+    OpenedDocument document = TextDocument(book, std::move(storage));
     EXPECT_EQ(storage.lines.capacity(), 0u);
-    theReader.newDocument = 1;
     {
         AddressSpaceSqueeze squeeze(1u << 20);
-        viewer = std::make_unique<CViewerText>(&theReader);
+        viewer = std::make_unique<CViewerText>(theReader.host, std::move(document));
     }
     ASSERT_EQ(viewer->lines.size(), 200'000u);
     EXPECT_EQ(viewer->lines[199'999], L"ab    cd");
@@ -360,9 +351,9 @@ TEST(TextMemory, TheShownViewerKeepsItsTextUntilTheNextPaintReplacesIt)
     ASSERT_EQ(shown->lines.size(), 100'002u);
 
     OpenDocument(secondPath.c_str());
-    ASSERT_EQ(theReader.newDocument, 1);
+    ASSERT_TRUE(DocumentWaiting());
     ASSERT_EQ(theReader.viewer, shown) << "the viewer is replaced at the next paint";
-    EXPECT_EQ(theReader.text.size(), 1000u * 17);
+    EXPECT_EQ(OpenedText().size(), 1000u * 17);
     EXPECT_EQ(shown->lines[0], L"    the first book");
     EXPECT_EQ(shown->lines[100'001], L"the lighthouse");
     EXPECT_EQ(shown->Find(L"lighthouse"), 1);
@@ -376,7 +367,7 @@ TEST(TextMemory, TheShownViewerKeepsItsTextUntilTheNextPaintReplacesIt)
     PumpMessages();
     auto* next = dynamic_cast<CViewerText*>(theReader.viewer);
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(theReader.documentPath, secondPath);
+    EXPECT_EQ(OpenedPath(), secondPath);
     ASSERT_EQ(next->lines.size(), 1000u);
     EXPECT_EQ(next->lines[999], L"the second book");
 }

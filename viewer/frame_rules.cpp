@@ -5,7 +5,6 @@
 #include <random>
 #include <vector>
 
-#include "reader/reader.h"
 #include "surface/dib.h"
 #include "surface/pixel_convert.h"
 
@@ -14,9 +13,10 @@ namespace {
 uint32_t* Row32(const CDIB& s, int y) { return reinterpret_cast<uint32_t*>(s.bits + static_cast<intptr_t>(y) * s.stride); }
 uint16_t* Row16(const CDIB& s, int y) { return reinterpret_cast<uint16_t*>(s.bits + static_cast<intptr_t>(y) * s.stride); }
 
+// The probes are made for the screen, like every surface the frames are made of.
 bool Make(CDIB& s, int width, int height, int bitsPerPixel)
 {
-    return s.Create(theReader.window, width, height, bitsPerPixel) && s.bits;
+    return s.Create(nullptr, width, height, bitsPerPixel) && s.bits;
 }
 
 void FillRandom(CDIB& s, uint32_t seed)

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "reader/reader.h"
 #include "surface/pixel_convert.h"
 #include "viewer/frame_rules.h"
+#include "viewer/page_surfaces.h"
 
 namespace {
 
@@ -21,58 +21,58 @@ struct PresentedFrame {
     int width = 0, height = 0;
 } presented;
 
-CDIB& SurfaceOf(int surface)
+const CDIB& SurfaceOf(const PageSurfaces& s, int surface)
 {
-    static CDIB* const surfaces[kFrameSurfaces] = {&leftPage, &rightPage, &oldLeftPage, &oldRightPage};
+    const CDIB* const surfaces[kFrameSurfaces] = {&s.leftPage, &s.rightPage, &s.oldLeftPage, &s.oldRightPage};
     return *surfaces[surface];
 }
 
-FrameLayout CurrentLayout(float turnProgress, int turnForward)
+FrameLayout CurrentLayout(const PageSurfaces& s, float turnProgress, int turnForward)
 {
     SurfaceSize sizes[kFrameSurfaces];
-    for (int s = 0; s < kFrameSurfaces; ++s) {
-        const CDIB& surface = SurfaceOf(s);
-        sizes[s] = {surface.bits != nullptr, surface.width, surface.height};
+    for (int k = 0; k < kFrameSurfaces; ++k) {
+        const CDIB& surface = SurfaceOf(s, k);
+        sizes[k] = {surface.bits != nullptr, surface.width, surface.height};
     }
-    return LayOutFrame(turnProgress, turnForward, sizes, backBuffer.width, backBuffer.height);
+    return LayOutFrame(turnProgress, turnForward, sizes, s.backBuffer.width, s.backBuffer.height);
 }
 
-bool BackBufferHoldsPresented()
+bool BackBufferHoldsPresented(const PageSurfaces& s)
 {
-    return presented.valid && presented.bits == backBuffer.bits && presented.width == backBuffer.width &&
-           presented.height == backBuffer.height;
+    return presented.valid && presented.bits == s.backBuffer.bits && presented.width == s.backBuffer.width &&
+           presented.height == s.backBuffer.height;
 }
 
 // The calls the frames were first made with, which stay the fallback.
 
-void CopyInto(const CDIB& page, int x, int width)
+void CopyInto(const PageSurfaces& s, const CDIB& page, int x, int width)
 {
-    if (!page.bits || !backBuffer.bits) return;
-    const int y = (backBuffer.height - page.height) / 2;
-    StretchBlt(backBuffer.dc, x, y, width, page.height, page.dc, 0, 0, page.width, page.height, SRCCOPY);
+    if (!page.bits || !s.backBuffer.bits) return;
+    const int y = (s.backBuffer.height - page.height) / 2;
+    StretchBlt(s.backBuffer.dc, x, y, width, page.height, page.dc, 0, 0, page.width, page.height, SRCCOPY);
 }
 
-void PlaceLeft(const CDIB& page) { CopyInto(page, backBuffer.width / 2 - page.width, page.width); }
-void PlaceRight(const CDIB& page) { CopyInto(page, backBuffer.width / 2, page.width); }
-void FoldLeft(const CDIB& page, int width) { CopyInto(page, backBuffer.width / 2 - width, width); }
-void FoldRight(const CDIB& page, int width) { CopyInto(page, backBuffer.width / 2, width); }
+void PlaceLeft(const PageSurfaces& s, const CDIB& page) { CopyInto(s, page, s.backBuffer.width / 2 - page.width, page.width); }
+void PlaceRight(const PageSurfaces& s, const CDIB& page) { CopyInto(s, page, s.backBuffer.width / 2, page.width); }
+void FoldLeft(const PageSurfaces& s, const CDIB& page, int width) { CopyInto(s, page, s.backBuffer.width / 2 - width, width); }
+void FoldRight(const PageSurfaces& s, const CDIB& page, int width) { CopyInto(s, page, s.backBuffer.width / 2, width); }
 
-void ComposeWithPlatformCalls(float turnProgress, int turnForward)
+void ComposeWithPlatformCalls(PageSurfaces& s, float turnProgress, int turnForward)
 {
-    backBuffer.Clear(0);
+    s.backBuffer.Clear(0);
     if (turnProgress >= 1.0f) {
-        PlaceLeft(leftPage);
-        PlaceRight(rightPage);
+        PlaceLeft(s, s.leftPage);
+        PlaceRight(s, s.rightPage);
     } else if (turnForward) {
-        PlaceLeft(oldLeftPage);
-        PlaceRight(rightPage);
-        if (turnProgress <= 0.5f) FoldRight(oldRightPage, FoldedWidth(turnProgress, oldRightPage.width));
-        else FoldLeft(leftPage, FoldedWidth(turnProgress, leftPage.width));
+        PlaceLeft(s, s.oldLeftPage);
+        PlaceRight(s, s.rightPage);
+        if (turnProgress <= 0.5f) FoldRight(s, s.oldRightPage, FoldedWidth(turnProgress, s.oldRightPage.width));
+        else FoldLeft(s, s.leftPage, FoldedWidth(turnProgress, s.leftPage.width));
     } else {
-        PlaceLeft(leftPage);
-        PlaceRight(oldRightPage);
-        if (turnProgress <= 0.5f) FoldLeft(oldLeftPage, FoldedWidth(turnProgress, oldLeftPage.width));
-        else FoldRight(rightPage, FoldedWidth(turnProgress, rightPage.width));
+        PlaceLeft(s, s.leftPage);
+        PlaceRight(s, s.oldRightPage);
+        if (turnProgress <= 0.5f) FoldLeft(s, s.oldLeftPage, FoldedWidth(turnProgress, s.oldLeftPage.width));
+        else FoldRight(s, s.rightPage, FoldedWidth(turnProgress, s.rightPage.width));
     }
 }
 
@@ -81,19 +81,19 @@ void ComposeWithPlatformCalls(float turnProgress, int turnForward)
 // The squeeze each layer needs, when all of the frame can be made by own copies exactly as the
 // platform makes it: every layer inside the back buffer, of a depth and a size whose copy or
 // squeeze the platform was found to make the known way.
-bool OwnCopiesCanMake(const FrameLayout& layout, const ColumnRuns* (&squeezes)[3])
+bool OwnCopiesCanMake(const PageSurfaces& s, const FrameLayout& layout, const ColumnRuns* (&squeezes)[3])
 {
     const FrameRules& rules = PlatformFrameRules();
     for (int k = 0; k < layout.count; ++k) {
         const FrameLayer& l = layout.layers[k];
-        const CDIB& surface = SurfaceOf(l.surface);
+        const CDIB& surface = SurfaceOf(s, l.surface);
         squeezes[k] = nullptr;
         if (l.width == 0) {
             if (!rules.emptyFold) return false;
             continue;
         }
-        if (l.width < 0 || l.width > l.sourceWidth || l.x < 0 || l.y < 0 || l.x + l.width > backBuffer.width ||
-            l.y + l.height > backBuffer.height)
+        if (l.width < 0 || l.width > l.sourceWidth || l.x < 0 || l.y < 0 || l.x + l.width > s.backBuffer.width ||
+            l.y + l.height > s.backBuffer.height)
             return false;
         if (surface.bitsPerPixel == 16 ? !rules.widening : surface.bitsPerPixel != 32 || !rules.sameSizeCopy) return false;
         if (l.width == l.sourceWidth) continue;
@@ -104,11 +104,11 @@ bool OwnCopiesCanMake(const FrameLayout& layout, const ColumnRuns* (&squeezes)[3
 }
 
 // Makes the pixels of one span of a back buffer row from the layer that shows there.
-void MakeSpan(const FrameLayer& l, const ColumnRuns* squeeze, int y, const FrameSpan& span, uint32_t* row)
+void MakeSpan(const PageSurfaces& s, const FrameLayer& l, const ColumnRuns* squeeze, int y, const FrameSpan& span, uint32_t* row)
 {
     uint32_t* out = row + span.left;
     const int count = span.right - span.left;
-    const CDIB& surface = SurfaceOf(l.surface);
+    const CDIB& surface = SurfaceOf(s, l.surface);
     const uint8_t* source = surface.bits + static_cast<intptr_t>(y - l.y) * surface.stride;
     const int first = span.left - l.x;
     if (surface.bitsPerPixel == 32) {
@@ -123,16 +123,16 @@ void MakeSpan(const FrameLayer& l, const ColumnRuns* squeeze, int y, const Frame
     else SqueezeRowWidened(pixels, *squeeze, first, first + count, out);
 }
 
-void ComposeWithOwnCopies(const FrameLayout& layout, const ColumnRuns* const (&squeezes)[3], FrameArea region)
+void ComposeWithOwnCopies(PageSurfaces& s, const FrameLayout& layout, const ColumnRuns* const (&squeezes)[3], FrameArea region)
 {
     GdiFlush();
     ForEachBand(layout, region, [&](int top, int bottom, const FrameSpan* spans, int count) {
         for (int y = top; y < bottom; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(backBuffer.bits + static_cast<intptr_t>(y) * backBuffer.stride);
+            auto* row = reinterpret_cast<uint32_t*>(s.backBuffer.bits + static_cast<intptr_t>(y) * s.backBuffer.stride);
             for (int k = 0; k < count; ++k) {
                 const FrameSpan& span = spans[k];
                 if (span.layer < 0) std::memset(row + span.left, 0, 4 * static_cast<size_t>(span.right - span.left));
-                else MakeSpan(layout.layers[span.layer], squeezes[span.layer], y, span, row);
+                else MakeSpan(s, layout.layers[span.layer], squeezes[span.layer], y, span, row);
             }
         }
     });
@@ -141,17 +141,17 @@ void ComposeWithOwnCopies(const FrameLayout& layout, const ColumnRuns* const (&s
 // A page without pixels left its half of the frame black, and so folds away black: the half of
 // the back buffer in black. Its snapshot is never made at the page's own size, which is that of
 // the bitmap it last held: a snapshot of that size is kept with the picture of an earlier turn.
-void BlackSnapshot(HWND window, CDIB& snapshot)
+void BlackSnapshot(const PageSurfaces& s, HWND window, CDIB& snapshot)
 {
-    const int width = backBuffer.width / 2, height = backBuffer.height;
+    const int width = s.backBuffer.width / 2, height = s.backBuffer.height;
     if (width > 0 && height > 0 && snapshot.Create(window, width, height, 16)) snapshot.Fill(width, height, 0);
     else snapshot.ReleaseSurface();
 }
 
-void Snapshot(HWND window, const CDIB& page, CDIB& snapshot)
+void Snapshot(const PageSurfaces& s, HWND window, const CDIB& page, CDIB& snapshot)
 {
     if (!page.bits) {
-        BlackSnapshot(window, snapshot);
+        BlackSnapshot(s, window, snapshot);
         return;
     }
     snapshot.Create(window, page.width, page.height, 16);
@@ -170,10 +170,10 @@ void Snapshot(HWND window, const CDIB& page, CDIB& snapshot)
 
 }  // namespace
 
-void KeepTurnSnapshots(HWND window)
+void KeepTurnSnapshots(PageSurfaces& s, HWND window)
 {
-    Snapshot(window, leftPage, oldLeftPage);
-    Snapshot(window, rightPage, oldRightPage);
+    Snapshot(s, window, s.leftPage, s.oldLeftPage);
+    Snapshot(s, window, s.rightPage, s.oldRightPage);
     ForgetPresentedFrame();
 }
 
@@ -187,36 +187,36 @@ void UseFrameCalls(FrameCalls calls)
 
 FrameCounts CountedFrames() { return counts; }
 
-void PresentSpread(float turnProgress, int turnForward, RECT client, HDC dc)
+void PresentSpread(PageSurfaces& s, float turnProgress, bool turnForward, RECT client, HDC dc)
 {
-    if (!backBuffer.bits) {
+    if (!s.backBuffer.bits) {
         ForgetPresentedFrame();
         return;
     }
-    const FrameLayout layout = CurrentLayout(turnProgress, turnForward);
+    const FrameLayout layout = CurrentLayout(s, turnProgress, turnForward);
     const ColumnRuns* squeezes[3] = {};
-    if (frameCalls == FrameCalls::Own && OwnCopiesCanMake(layout, squeezes)) {
-        const FrameArea whole{0, 0, backBuffer.width, backBuffer.height};
+    if (frameCalls == FrameCalls::Own && OwnCopiesCanMake(s, layout, squeezes)) {
+        const FrameArea whole{0, 0, s.backBuffer.width, s.backBuffer.height};
         const FrameArea region =
-            BackBufferHoldsPresented() ? ChangedArea(presented.layout, layout, backBuffer.width, backBuffer.height) : whole;
-        ComposeWithOwnCopies(layout, squeezes, region);
+            BackBufferHoldsPresented(s) ? ChangedArea(presented.layout, layout, s.backBuffer.width, s.backBuffer.height) : whole;
+        ComposeWithOwnCopies(s, layout, squeezes, region);
         ++counts.ownFrames;
     } else {
-        ComposeWithPlatformCalls(turnProgress, turnForward);
+        ComposeWithPlatformCalls(s, turnProgress, turnForward);
         ++counts.platformFrames;
     }
-    presented = {true, layout, turnForward, backBuffer.bits, backBuffer.width, backBuffer.height};
-    StretchBlt(dc, 0, 0, client.right, client.bottom, backBuffer.dc, 0, 0, backBuffer.width, backBuffer.height, SRCCOPY);
+    presented = {true, layout, turnForward, s.backBuffer.bits, s.backBuffer.width, s.backBuffer.height};
+    StretchBlt(dc, 0, 0, client.right, client.bottom, s.backBuffer.dc, 0, 0, s.backBuffer.width, s.backBuffer.height, SRCCOPY);
 }
 
-void InvalidateNextFrame(HWND window, float nextProgress)
+void InvalidateNextFrame(const PageSurfaces& s, HWND window, float nextProgress)
 {
     RECT client{};
     GetClientRect(window, &client);
-    if (frameCalls == FrameCalls::Own && BackBufferHoldsPresented() && client.right == backBuffer.width &&
-        client.bottom == backBuffer.height) {
-        const FrameArea changed = ChangedArea(presented.layout, CurrentLayout(nextProgress, presented.forward),
-                                              backBuffer.width, backBuffer.height);
+    if (frameCalls == FrameCalls::Own && BackBufferHoldsPresented(s) && client.right == s.backBuffer.width &&
+        client.bottom == s.backBuffer.height) {
+        const FrameArea changed = ChangedArea(presented.layout, CurrentLayout(s, nextProgress, presented.forward),
+                                              s.backBuffer.width, s.backBuffer.height);
         if (changed.Empty()) return;
         const RECT rect{changed.left, changed.top, changed.right, changed.bottom};
         InvalidateRect(window, &rect, FALSE);

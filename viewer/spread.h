@@ -3,20 +3,22 @@
 
 #include "viewer/frame_layout.h"
 
+struct PageSurfaces;
+
 // Copies the two halves now on screen into the 16-bit snapshots the turn animation folds away.
-void KeepTurnSnapshots(HWND window);
+void KeepTurnSnapshots(PageSurfaces& surfaces, HWND window);
 
 // Places leftPage and rightPage (during a turn also the snapshots, one of them folding) about the
 // centre line of backBuffer, then copies backBuffer onto the window's device context. The back
 // buffer keeps the frame between paints, so only what differs from the last frame is made anew.
-void PresentSpread(float turnProgress, int turnForward, RECT client, HDC dc);
+void PresentSpread(PageSurfaces& surfaces, float turnProgress, bool turnForward, RECT client, HDC dc);
 
 // The page surfaces or the snapshots hold new pixels: the next frame is made whole.
 void ForgetPresentedFrame();
 
 // Invalidates the part of the window that differs between the frame shown last and the frame at
 // the next progress of the turn; all of it when that is not known.
-void InvalidateNextFrame(HWND window, float nextProgress);
+void InvalidateNextFrame(const PageSurfaces& surfaces, HWND window, float nextProgress);
 
 // Which calls make the frames. Own: the program's own copies make every pixel that the platform's
 // rules, checked at start-up, let them make exactly as the platform's calls would, and the

@@ -1,22 +1,30 @@
 #include "viewer/viewer.h"
 
-#include "reader/reader.h"
 #include "viewer/page_turn.h"
 
-void CViewer::TakeOpenedDocument() { shown = {true, reader->documentKind, reader->documentPath, reader->fileName}; }
+namespace {
 
-int CViewer::GoToPosition(int) { return 0; }
+ShownDocument ShownFrom(const OpenedDocument& document)
+{
+    if (document.kind == DocumentClass::None) return {};
+    return {true, document.kind, document.path, document.fileName};
+}
+
+}  // namespace
+
+CViewer::CViewer(ViewerHost& viewerHost, const OpenedDocument& document)
+    : host(viewerHost), shown(ShownFrom(document))
+{
+}
+
+bool CViewer::GoToPosition(int) { return false; }
 void CViewer::OnFontChanged() {}
 void CViewer::OnPageSizeChanged() {}
 int CViewer::GetPosition() { return 0; }
 
-int CViewer::GoToPageUndoubled(int page)
+bool CViewer::GoToPageUndoubled(int page)
 {
-    const int wasTwoPage = reader->twoPage;
-    reader->twoPage = 0;
-    const int result = TurnPage(FirstPageOfSpread(page, wasTwoPage != 0) - reader->currentPage);
-    reader->twoPage = wasTwoPage;
-    return result;
+    return Turn(FirstPageOfSpread(page, host.TwoPage()) - host.CurrentPage(), false);
 }
 
 void CViewer::ShowTitle(const std::wstring& counter)
@@ -25,5 +33,5 @@ void CViewer::ShowTitle(const std::wstring& counter)
     constexpr size_t kLongestTitle = 1023;
     std::wstring title = L"Quillet - " + shown.fileName + counter;
     if (title.size() > kLongestTitle) title.resize(kLongestTitle);
-    SetWindowTextW(reader->window, title.c_str());
+    host.SetTitle(title);
 }

@@ -3,48 +3,52 @@
 
 #include <string>
 
-struct CReader;
+#include "viewer/opened_document.h"
+#include "viewer/viewer_host.h"
 
 // The document a viewer was built for, as it was opened; the viewer of no document has none.
 // A newer document may be opened before this viewer is replaced, so what names or stores the
 // document shown asks the viewer, not the reader.
 struct ShownDocument {
     bool opened = false;
-    unsigned char kind = 0;  // 0 text, 1 pictures
+    DocumentClass kind = DocumentClass::None;
     std::wstring path;
     std::wstring fileName;
 };
 
 // The one viewer that shows the current document; the reader talks to it only through this.
-// Results: 1 when the page changed or something was found, 0 when nothing happened.
+// Results: true when the page changed or something was found, false when nothing happened.
 class CViewer {
 public:
-    explicit CViewer(CReader* owner) : reader(owner) {}
+    // The viewer of document, shown in host's window; the viewer of no document has a document
+    // of class None.
+    CViewer(ViewerHost& host, const OpenedDocument& document);
     virtual ~CViewer() = default;
     CViewer(const CViewer&) = delete;
     CViewer& operator=(const CViewer&) = delete;
 
     virtual void Draw(RECT client, HDC dc) = 0;
-    virtual int TurnPage(int delta) = 0;
-    virtual int GoToPage(int page) = 0;
-    virtual int GoToPosition(int position);
-    virtual int Find(std::wstring text) = 0;
+    virtual bool TurnPage(int delta) = 0;
+    virtual bool GoToPage(int page) = 0;
+    virtual bool GoToPosition(int position);
+    virtual bool Find(std::wstring text) = 0;
     virtual void Refresh() = 0;
     virtual void OnFontChanged();
     virtual void OnPageSizeChanged();
     virtual int GetPosition();
-    virtual int IsPictureViewer() = 0;
+    // True when the viewer's place is a position in a text, which GetPosition gives and
+    // GoToPosition goes to; otherwise the place is the page.
+    virtual bool KeepsPlaceAsPosition() const = 0;
 
-    CReader* reader;
-    ShownDocument shown;
+    ViewerHost& host;
+    const ShownDocument shown;
 
 protected:
-    // The document the reader has newly opened becomes the one this viewer shows; called by the
-    // layout or listing that takes it.
-    void TakeOpenedDocument();
     // Goes to an absolute page without doubling the step; in two-page mode the page is made
     // even first. Both viewers use this as their GoToPage.
-    int GoToPageUndoubled(int page);
+    bool GoToPageUndoubled(int page);
+    // The turn both viewers make: delta pages, doubled in two-page mode when doubled is set.
+    virtual bool Turn(int delta, bool doubled) = 0;
     // Writes "Quillet - " with the document's file name and the counter into the window title,
     // held at 1023 characters; the viewer of no document writes nothing.
     void ShowTitle(const std::wstring& counter);

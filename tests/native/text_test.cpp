@@ -233,12 +233,11 @@ TEST(TextMemory, RoomSetAsideHoldsTheWholeLayoutAndIsTakenOnce)
     ASSERT_TRUE(ReserveLayoutStorage(book, storage));
     EXPECT_GE(storage.lines.capacity(), book.size() + 3 * 1000);
     const size_t reserved = storage.lines.capacity();
-    SetAsideForNextLayout(storage);
-    EXPECT_EQ(storage.lines.capacity(), 0u);
 
     DisplayLines lines;
     std::vector<int> lineEnds;
-    TakeRoomSetAside(lines, lineEnds);
+    TakeRoom(storage, lines, lineEnds);
+    EXPECT_EQ(storage.lines.capacity(), 0u);
     EXPECT_EQ(lines.capacity(), reserved);
     EXPECT_GE(lineEnds.capacity(), 1500u);
     std::vector<unsigned char> cache(65536, 16);
@@ -250,7 +249,7 @@ TEST(TextMemory, RoomSetAsideHoldsTheWholeLayoutAndIsTakenOnce)
 
     DisplayLines again;
     std::vector<int> againEnds;
-    TakeRoomSetAside(again, againEnds);
+    TakeRoom(storage, again, againEnds);
     EXPECT_EQ(again.capacity(), 0u) << "the room is taken once";
 }
 
@@ -264,10 +263,9 @@ TEST(TextMemory, RoomSetAsideCountsTheLineEndsTheLayoutUses)
         LayoutStorage storage;
         ASSERT_TRUE(ReserveLayoutStorage(book, storage));
         EXPECT_GE(storage.lineEnds.capacity(), 1500u) << testing::PrintToString(std::wstring(lineEnd));
-        SetAsideForNextLayout(storage);
         DisplayLines lines;
         std::vector<int> lineEnds;
-        TakeRoomSetAside(lines, lineEnds);
+        TakeRoom(storage, lines, lineEnds);
         const size_t reservedLines = lines.capacity(), reservedEnds = lineEnds.capacity();
         std::vector<unsigned char> cache(65536, 16);
         TableMeasure measure(16);
@@ -347,10 +345,9 @@ TEST(TextMemory, RoomSetAsideForABookWithoutTabsIsAFractionOfItsText)
     LayoutStorage storage;
     ASSERT_TRUE(ReserveLayoutStorage(book, storage));
     EXPECT_LE(storage.lines.capacity(), book.size() / 4);
-    SetAsideForNextLayout(storage);
     DisplayLines lines;
     std::vector<int> lineEnds;
-    TakeRoomSetAside(lines, lineEnds);
+    TakeRoom(storage, lines, lineEnds);
     const size_t reserved = lines.capacity(), reservedEnds = lineEnds.capacity();
     std::vector<unsigned char> cache(65536, 16);
     TableMeasure measure(16);

@@ -21,8 +21,8 @@ Rgb PixelOf(const CDIB& surface, int x, int y)
 
 ::testing::AssertionResult BackBufferAt(int x, int y, const Rgb& wanted, int tolerance)
 {
-    if (!backBuffer.bits) return ::testing::AssertionFailure() << "no back buffer";
-    return Near(PixelOf(backBuffer, x, y), wanted, tolerance) << " at (" << x << ", " << y << ")";
+    if (!theReader.surfaces.backBuffer.bits) return ::testing::AssertionFailure() << "no back buffer";
+    return Near(PixelOf(theReader.surfaces.backBuffer, x, y), wanted, tolerance) << " at (" << x << ", " << y << ")";
 }
 
 std::wstring HostPath(const char* hostFolder, const std::wstring& relative)

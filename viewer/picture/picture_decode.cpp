@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "reader/reader.h"
 #include "platform/system_dlls.h"
 #include "platform/owners.h"
 #include "viewer/picture/picture_load.h"
@@ -99,11 +98,6 @@ SIZE PixelsOf(SIZE himetric, HDC dc)
 }
 
 }  // namespace
-
-void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface)
-{
-    DecodePicture(bytes, type, window, surface, backBuffer.dc);
-}
 
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, HDC resolutionDc)
 {

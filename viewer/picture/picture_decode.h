@@ -11,10 +11,9 @@ class CMem;
 
 // Decodes the bytes by the picture type (2 through GDI+, the others through the OLE loader) into
 // surface at the picture's own size, 32 bits per pixel; surface holds no bitmap when the bytes
-// are missing or rejected, or the picture is too large to hold.
-void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface);
-// The same, with the screen's resolution for metafiles and OLE sizes read from resolutionDc in
-// place of the back buffer's: a thread other than the window's passes a device context of its own.
+// are missing or rejected, or the picture is too large to hold. The screen's resolution for
+// metafiles and OLE sizes is read from resolutionDc: the window's thread passes the back buffer's,
+// another thread a device context of its own.
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, HDC resolutionDc);
 
 // The OLE picture in the bytes, or null; the caller releases it.

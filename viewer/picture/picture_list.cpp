@@ -1,22 +1,19 @@
 #include <windows.h>
 
-#include "reader/reader.h"
 #include "platform/owners.h"
 #include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
 
-CViewerPicture::CViewerPicture(CReader* owner) : CViewer(owner) { BuildPictureList(); }
+CViewerPicture::CViewerPicture(ViewerHost& viewerHost, const OpenedDocument& document)
+    : CViewer(viewerHost, document)
+{
+    BuildPictureList();
+}
 
 void CViewerPicture::BuildPictureList()
 {
-    if (!reader->newDocument) return;
-    TakeOpenedDocument();
-    needsRender = 1;
-    reader->newDocument = 0;
-    reader->currentPage = 0;
-    pictures.clear();
-
-    const std::wstring& fileName = reader->fileName;
+    host.SetCurrentPage(0);
+    const std::wstring& fileName = shown.fileName;
     const size_t dot = fileName.rfind(L'.');
     if (dot == std::wstring::npos || dot == 0) return;
     const std::wstring extension = fileName.substr(dot + 1);
@@ -26,8 +23,8 @@ void CViewerPicture::BuildPictureList()
 
 void CViewerPicture::ListArchive()
 {
-    fromArchive = 1;
-    if (!unzipper.Open(reader->documentPath.c_str())) {
+    fromArchive = true;
+    if (!unzipper.Open(shown.path.c_str())) {
         MessageBoxW(nullptr, L"zip open fail", L"Quillet", MB_OK);
         return;
     }
@@ -40,7 +37,7 @@ void CViewerPicture::ListArchive()
 
 void CViewerPicture::ListFolder()
 {
-    const std::wstring& path = reader->documentPath;
+    const std::wstring& path = shown.path;
     const size_t slash = path.rfind(L'\\');
     if (slash == std::wstring::npos || slash == 0) return;
     folder = path.substr(0, slash + 1);

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "reader/reader.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/page_turn.h"
+#include "viewer/page_surfaces.h"
 #include "viewer/picture/picture_load.h"
 #include "viewer/picture/picture_pages.h"
 #include "viewer/picture/viewer_picture.h"
@@ -28,7 +28,7 @@ void LoadPicture(CViewerPicture& viewer, int index, CDIB& picture)
 {
     CMem bytes;
     LoadPictureBytes(viewer, index, bytes);
-    DecodePicture(bytes, viewer.Entry(index).type, viewer.reader->window, picture);
+    DecodePicture(bytes, viewer.Entry(index).type, viewer.host.Window(), picture, viewer.host.Surfaces().backBuffer.dc);
 }
 
 // A page surface made ahead becomes the page: the same size, the same pixels.
@@ -47,7 +47,7 @@ void CopyPage(const CDIB& made, HWND window, CDIB& page)
 void RenderSlot(CViewerPicture& viewer, int k, CDIB& page, int clientWidth, int clientHeight, std::wstring& counter,
                 const CDIB* made)
 {
-    HWND window = viewer.reader->window;
+    HWND window = viewer.host.Window();
     if (k >= viewer.PageCount()) {
         FillWhite(page, window, clientWidth / 2, clientHeight);
         return;
@@ -67,53 +67,57 @@ void RenderSplit(CViewerPicture& viewer, int i, int clientWidth, int clientHeigh
                  const AheadPages* made)
 {
     AppendName(counter, viewer.Entry(i));
-    HWND window = viewer.reader->window;
+    HWND window = viewer.host.Window();
+    PageSurfaces& s = viewer.host.Surfaces();
     if (made) {
-        CopyPage(made->pages[0], window, leftPage);
-        CopyPage(made->pages[1], window, rightPage);
+        CopyPage(made->pages[0], window, s.leftPage);
+        CopyPage(made->pages[1], window, s.rightPage);
         return;
     }
     CDIB picture;
     LoadPicture(viewer, i, picture);
-    SplitIntoHalves(picture, window, clientWidth, clientHeight, leftPage, rightPage);
+    SplitIntoHalves(picture, window, clientWidth, clientHeight, s.leftPage, s.rightPage);
 }
 
 }  // namespace
 
 void CViewerPicture::RenderPages(RECT client)
 {
-    needsRender = 0;
+    needsRender = false;
     ForgetPresentedFrame();
+    PageSurfaces& s = host.Surfaces();
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
-    const int i = reader->currentPage;
+    const int i = host.CurrentPage();
+    const bool twoPage = host.TwoPage();
     // The spread read ahead is taken whole when it is this one; anything else is dropped.
-    const std::unique_ptr<AheadPages> made = readAhead.Take({i, reader->twoPage, clientWidth, clientHeight});
+    const std::unique_ptr<AheadPages> made = readAhead.Take({i, twoPage, clientWidth, clientHeight});
     std::wstring counter = L" [" + std::to_wstring(i + 1) + L" / " + std::to_wstring(PageCount()) + L"] =>";
-    if (reader->twoPage) {
-        RenderSlot(*this, i, leftPage, clientWidth, clientHeight, counter, made ? &made->pages[0] : nullptr);
-        RenderSlot(*this, i + 1, rightPage, clientWidth, clientHeight, counter, made ? &made->pages[1] : nullptr);
+    if (twoPage) {
+        RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, counter, made ? &made->pages[0] : nullptr);
+        RenderSlot(*this, i + 1, s.rightPage, clientWidth, clientHeight, counter, made ? &made->pages[1] : nullptr);
     } else if (i < PageCount()) {
         RenderSplit(*this, i, clientWidth, clientHeight, counter, made.get());
     } else {
         // Nothing to show: white halves, as two-page mode shows for a list that has ended.
-        FillWhite(leftPage, reader->window, clientWidth / 2, clientHeight);
-        FillWhite(rightPage, reader->window, clientWidth / 2, clientHeight);
+        FillWhite(s.leftPage, host.Window(), clientWidth / 2, clientHeight);
+        FillWhite(s.rightPage, host.Window(), clientWidth / 2, clientHeight);
     }
     ShowTitle(counter);
-    InvalidateRect(reader->window, nullptr, FALSE);
+    host.InvalidateWindow();
 }
 
 void CViewerPicture::ReadAhead(RECT client)
 {
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
-    const PageTurn next = TargetOfTurn(reader->currentPage, 1, reader->twoPage != 0, PageCount());
+    const bool twoPage = host.TwoPage();
+    const PageTurn next = TargetOfTurn(host.CurrentPage(), 1, twoPage, PageCount());
     if (!next.inside || clientWidth <= 0 || clientHeight <= 0) {
         readAhead.Drop();
         return;
     }
     auto work = std::make_unique<AheadWork>();
-    work->spread = {next.target, reader->twoPage, clientWidth, clientHeight};
-    work->count = reader->twoPage && next.target + 1 < PageCount() ? 2 : 1;
+    work->spread = {next.target, twoPage, clientWidth, clientHeight};
+    work->count = twoPage && next.target + 1 < PageCount() ? 2 : 1;
     for (int k = 0; k < work->count; ++k) {
         work->types[k] = Entry(next.target + k).type;
         // The archive is read here, on the window's thread: its reader is not shared.
@@ -124,9 +128,9 @@ void CViewerPicture::ReadAhead(RECT client)
 
 void CViewerPicture::Draw(RECT client, HDC dc)
 {
-    const bool rendering = needsRender != 0;
+    const bool rendering = needsRender;
     if (rendering) RenderPages(client);
-    PresentSpread(reader->turnProgress, turnForward, client, dc);
+    PresentSpread(host.Surfaces(), host.TurnProgress(), turnForward, client, dc);
     // After the new spread is on screen, so that reading the next one delays no frame of it.
     if (rendering) ReadAhead(client);
 }

@@ -1,30 +1,30 @@
 #include "viewer/picture/viewer_picture.h"
 
-#include "reader/reader.h"
 #include "viewer/page_turn.h"
 #include "viewer/spread.h"
 
-int CViewerPicture::TurnPage(int delta)
+bool CViewerPicture::TurnPage(int delta) { return Turn(delta, host.TwoPage()); }
+
+bool CViewerPicture::Turn(int delta, bool doubled)
 {
-    const PageTurn turn = TargetOfTurn(reader->currentPage, delta, reader->twoPage != 0, PageCount());
-    if (!turn.inside) return 0;
-    reader->currentPage = turn.target;
-    if (turn.step == 0) return 0;
-    turnForward = turn.step > 0 ? 1 : 0;
-    needsRender = 1;
-    KeepTurnSnapshots(reader->window);
-    return 1;
+    const PageTurn turn = TargetOfTurn(host.CurrentPage(), delta, doubled, PageCount());
+    if (!turn.inside) return false;
+    host.SetCurrentPage(turn.target);
+    if (turn.step == 0) return false;
+    turnForward = turn.step > 0;
+    needsRender = true;
+    KeepTurnSnapshots(host.Surfaces(), host.Window());
+    return true;
 }
 
-int CViewerPicture::GoToPage(int page) { return GoToPageUndoubled(page); }
+bool CViewerPicture::GoToPage(int page) { return GoToPageUndoubled(page); }
 
-int CViewerPicture::Find(std::wstring) { return 1; }
+bool CViewerPicture::Find(std::wstring) { return true; }
 
 void CViewerPicture::Refresh()
 {
-    needsRender = 1;
-    InvalidateRect(reader->window, nullptr, FALSE);
+    needsRender = true;
+    host.InvalidateWindow();
 }
 
 int CViewerPicture::GetPosition() { return 0; }
-int CViewerPicture::IsPictureViewer() { return 1; }

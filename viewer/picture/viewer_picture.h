@@ -12,16 +12,18 @@
 // name order: one picture split over both halves, or two side by side in two-page mode.
 class CViewerPicture : public CViewer {
 public:
-    explicit CViewerPicture(CReader* owner);
+    // Lists the pictures of the document's archive or folder; an archive that cannot be opened
+    // says "zip open fail" and shows none.
+    CViewerPicture(ViewerHost& host, const OpenedDocument& document);
     ~CViewerPicture() override = default;
 
     void Draw(RECT client, HDC dc) override;
-    int TurnPage(int delta) override;
-    int GoToPage(int page) override;
-    int Find(std::wstring text) override;
+    bool TurnPage(int delta) override;
+    bool GoToPage(int page) override;
+    bool Find(std::wstring text) override;
     void Refresh() override;
     int GetPosition() override;
-    int IsPictureViewer() override;
+    bool KeepsPlaceAsPosition() const override { return false; }
 
     int PageCount() const { return static_cast<int>(pictures.size()); }
     const PictureEntry& Entry(int index) const { return pictures[static_cast<size_t>(index)]; }
@@ -34,9 +36,9 @@ public:
     // and scale for this client area and mode; the last spread has none, and nothing is held.
     void ReadAhead(RECT client);
 
-    int needsRender = 1;
-    int turnForward = 1;
-    int fromArchive = 0;
+    bool needsRender = true;
+    bool turnForward = true;
+    bool fromArchive = false;
     Unzipper unzipper;
     std::wstring folder;
     std::vector<PictureEntry> pictures;
@@ -44,7 +46,8 @@ public:
     PictureReadAhead readAhead;
 
 private:
-    // Fills pictures from the opened archive or folder while newDocument is set.
+    bool Turn(int delta, bool doubled) override;
+    // Fills pictures from the document's archive or folder.
     void BuildPictureList();
     void ListArchive();
     void ListFolder();

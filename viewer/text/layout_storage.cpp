@@ -7,10 +7,6 @@
 
 namespace {
 
-// The room that opening a book took for laying out the reader's text, until a layout takes it.
-LayoutStorage setAside;
-bool haveSetAside = false;
-
 // The room the lines of one way of ending source lines keep of their own, counted one source line
 // at a time: a line with a tab all of it, a tab as four spaces; the others a quarter, for the
 // display lines joined across the line break behind a source line that took one width break.
@@ -70,17 +66,9 @@ bool ReserveLayoutStorage(std::wstring_view text, LayoutStorage& storage)
     return true;
 }
 
-void SetAsideForNextLayout(LayoutStorage& storage)
+void TakeRoom(LayoutStorage& storage, DisplayLines& lines, std::vector<int>& lineEnds)
 {
-    setAside = std::move(storage);
+    lines = std::move(storage.lines);
+    lineEnds = std::move(storage.lineEnds);
     storage = LayoutStorage();
-    haveSetAside = true;
-}
-
-void TakeRoomSetAside(DisplayLines& lines, std::vector<int>& lineEnds)
-{
-    if (!haveSetAside) return;
-    lines = std::move(setAside.lines);
-    lineEnds = std::move(setAside.lineEnds);
-    haveSetAside = false;
 }

@@ -17,10 +17,6 @@ struct LayoutStorage {
 // cannot be had: the book is then too big to be shown.
 bool ReserveLayoutStorage(std::wstring_view text, LayoutStorage& storage);
 
-// Hands storage to the next layout of the reader's text, which fills it instead of allocating
-// its own; storage is left empty and an earlier reservation not yet taken is released.
-void SetAsideForNextLayout(LayoutStorage& storage);
-
-// Gives the room set aside, if any is still waiting, to the layout about to fill lines and
-// lineEnds; what they held before is released.
-void TakeRoomSetAside(DisplayLines& lines, std::vector<int>& lineEnds);
+// Gives the room in storage to the layout about to fill lines and lineEnds, and leaves storage
+// empty; what lines and lineEnds held before is released.
+void TakeRoom(LayoutStorage& storage, DisplayLines& lines, std::vector<int>& lineEnds);

@@ -1,29 +1,31 @@
 #include <string>
 
-#include "reader/reader.h"
 #include "platform/owners.h"
 #include "surface/scale_bilinear.h"
+#include "viewer/page_surfaces.h"
 #include "viewer/spread.h"
 #include "viewer/text/viewer_text.h"
 
 void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
 {
-    if (skinPage.bits) BitBlt(pageCanvas.dc, 0, 0, skinPage.width, skinPage.height, skinPage.dc, 0, 0, SRCCOPY);
+    PageSurfaces& s = host.Surfaces();
+    const TextLook look = host.Look();
+    if (s.skinPage.bits) BitBlt(s.pageCanvas.dc, 0, 0, s.skinPage.width, s.skinPage.height, s.skinPage.dc, 0, 0, SRCCOPY);
     // Whatever font is selected last, the canvas gets its old one back, so that a font change can
     // delete the text font.
-    const SelectionGuard font(pageCanvas.dc, reader->textFont);
-    SetTextColor(pageCanvas.dc, reader->textColour);
-    SetBkMode(pageCanvas.dc, TRANSPARENT);
+    const SelectionGuard font(s.pageCanvas.dc, look.textFont);
+    SetTextColor(s.pageCanvas.dc, look.textColour);
+    SetBkMode(s.pageCanvas.dc, TRANSPARENT);
 
     const int perPage = LinesPerPage();
     for (int i = 0; i < perPage && firstLine < static_cast<int>(lines.size()); ++i, ++firstLine) {
         const std::wstring_view line = lines[firstLine];
-        TextOutW(pageCanvas.dc, 20, 10 + i * lineHeight, line.data(), static_cast<int>(line.size()));
+        TextOutW(s.pageCanvas.dc, 20, 10 + i * s.lineHeight, line.data(), static_cast<int>(line.size()));
     }
 
     const std::wstring number = L"- " + std::to_wstring(pageNumber) + L" - ";
-    SelectObject(pageCanvas.dc, reader->pageNumberFont);
-    TextOutW(pageCanvas.dc, pageWidth / 2 - 30, pageHeight - 30, number.c_str(), static_cast<int>(number.size()));
+    SelectObject(s.pageCanvas.dc, look.pageNumberFont);
+    TextOutW(s.pageCanvas.dc, s.pageWidth / 2 - 30, s.pageHeight - 30, number.c_str(), static_cast<int>(number.size()));
     // The scaler reads the canvas next, and GDI may still hold the text in its batch.
     GdiFlush();
 }
@@ -31,36 +33,40 @@ void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
 void CViewerText::ComposePages(RECT client)
 {
     if (!needsRender) return;
-    needsRender = 0;
+    needsRender = false;
     ForgetPresentedFrame();
+    PageSurfaces& s = host.Surfaces();
+    HWND window = host.Window();
     const int clientWidth = client.right - client.left;
     const int clientHeight = client.bottom - client.top;
-    int first = LinesPerPage() * reader->currentPage;
+    const int page = host.CurrentPage();
+    int first = LinesPerPage() * page;
 
-    if (reader->twoPage) {
-        CDIB* halves[2] = {&leftPage, &rightPage};
+    if (host.TwoPage()) {
+        CDIB* halves[2] = {&s.leftPage, &s.rightPage};
         for (int k = 0; k < 2; ++k) {
-            DrawOnePage(first, reader->currentPage + k + 1);
-            halves[k]->Create(reader->window, clientWidth / 2, clientHeight, 32);
-            if (pageCanvas.bits && halves[k]->bits) ScaleBilinear(pageCanvas.Block(), halves[k]->Block(), false);
+            DrawOnePage(first, page + k + 1);
+            halves[k]->Create(window, clientWidth / 2, clientHeight, 32);
+            if (s.pageCanvas.bits && halves[k]->bits) ScaleBilinear(s.pageCanvas.Block(), halves[k]->Block(), false);
         }
         return;
     }
 
-    DrawOnePage(first, reader->currentPage + 1);
+    DrawOnePage(first, page + 1);
     const int halfWidth = clientWidth / 2 - clientWidth / 4;
-    leftPage.Create(reader->window, halfWidth, clientHeight, 32);
-    rightPage.Create(reader->window, halfWidth, clientHeight, 32);
-    if (!pageCanvas.bits) return;
-    const int h = pageCanvas.width / 2;
-    const PixelBlock leftHalf{h, pageCanvas.height, pageCanvas.stride, pageCanvas.bits};
-    const PixelBlock rightHalf{h, pageCanvas.height, pageCanvas.stride, pageCanvas.bits + 4 * h};
-    if (leftPage.bits) ScaleBilinear(leftHalf, leftPage.Block(), false);
-    if (rightPage.bits) ScaleBilinear(rightHalf, rightPage.Block(), false);
+    s.leftPage.Create(window, halfWidth, clientHeight, 32);
+    s.rightPage.Create(window, halfWidth, clientHeight, 32);
+    const CDIB& canvas = s.pageCanvas;
+    if (!canvas.bits) return;
+    const int h = canvas.width / 2;
+    const PixelBlock leftHalf{h, canvas.height, canvas.stride, canvas.bits};
+    const PixelBlock rightHalf{h, canvas.height, canvas.stride, canvas.bits + 4 * h};
+    if (s.leftPage.bits) ScaleBilinear(leftHalf, s.leftPage.Block(), false);
+    if (s.rightPage.bits) ScaleBilinear(rightHalf, s.rightPage.Block(), false);
 }
 
 void CViewerText::Draw(RECT client, HDC dc)
 {
     ComposePages(client);
-    PresentSpread(reader->turnProgress, turnForward, client, dc);
+    PresentSpread(host.Surfaces(), host.TurnProgress(), turnForward, client, dc);
 }

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "reader/reader.h"
 #include "platform/owners.h"
+#include "viewer/page_surfaces.h"
 #include "viewer/text/layout_core.h"
 #include "viewer/text/layout_storage.h"
 #include "viewer/text/text_paging.h"
@@ -29,33 +29,25 @@ private:
 
 bool CViewerText::NextSourceLineIsBlank(int start) const
 {
-    return ::NextSourceLineIsBlank(reader->text, static_cast<size_t>(start));
-}
-
-void CViewerText::Layout()
-{
-    if (!reader->newDocument) return;
-    TakeOpenedDocument();
-    reader->newDocument = 0;
-    LayOutLines();
+    return ::NextSourceLineIsBlank(bookText, static_cast<size_t>(start));
 }
 
 void CViewerText::LayOutLines()
 {
-    CReader& r = *reader;
-    needsRender = 1;
-    r.currentPage = 0;
-    TakeRoomSetAside(lines, lineEnds);
+    PageSurfaces& s = host.Surfaces();
+    const TextLook look = host.Look();
+    needsRender = true;
+    host.SetCurrentPage(0);
 
     {
         // The font goes out of the canvas again, so that a font change can delete it.
-        const SelectionGuard font(pageCanvas.dc, r.textFont);
-        SetTextColor(pageCanvas.dc, r.textColour);
-        CanvasMeasure measure(pageCanvas.dc);
+        const SelectionGuard font(s.pageCanvas.dc, look.textFont);
+        SetTextColor(s.pageCanvas.dc, look.textColour);
+        CanvasMeasure measure(s.pageCanvas.dc);
         // A book whose lines cannot all be held shows no lines rather than some of them.
-        LayOutText(r.text, pageWidth - 40, WidthSource{r.charWidths, measure}, lines, lineEnds);
+        LayOutText(bookText, s.pageWidth - 40, WidthSource{*look.widths, measure}, lines, lineEnds);
     }
-    linesPerPage = LinesPerPageFor(pageHeight, lineHeight);
-    textLength = r.text.size();
+    linesPerPage = LinesPerPageFor(s.pageHeight, s.lineHeight);
+    textLength = bookText.size();
     TurnPage(0);
 }

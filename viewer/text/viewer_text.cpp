@@ -1,13 +1,21 @@
 #include "viewer/text/viewer_text.h"
 
-#include "reader/reader.h"
+#include <utility>
 
-CViewerText::CViewerText(CReader* owner) : CViewer(owner) { Layout(); }
+CViewerText::CViewerText(ViewerHost& viewerHost, OpenedDocument document)
+    : CViewer(viewerHost, document), bookText(std::move(document.text))
+{
+    // The viewer of no document lays nothing out until the page size or the font changes.
+    if (document.kind == DocumentClass::None) return;
+    // The first layout fills the room the open took for it.
+    TakeRoom(document.room, lines, lineEnds);
+    LayOutLines();
+}
 
 void CViewerText::Refresh()
 {
-    needsRender = 1;
-    InvalidateRect(reader->window, nullptr, FALSE);
+    needsRender = true;
+    host.InvalidateWindow();
 }
 
 // After a font or page-size change the text is laid out anew and the spread holding the reader's
@@ -15,7 +23,7 @@ void CViewerText::Refresh()
 // old text is not laid out again: that would take the new document's turn.
 void CViewerText::Relayout()
 {
-    if (reader->newDocument) return;
+    if (host.NewerDocumentWaiting()) return;
     const int position = GetPosition();
     LayOutLines();
     GoToPosition(position);
@@ -23,4 +31,3 @@ void CViewerText::Relayout()
 
 void CViewerText::OnFontChanged() { Relayout(); }
 void CViewerText::OnPageSizeChanged() { Relayout(); }
-int CViewerText::IsPictureViewer() { return 0; }

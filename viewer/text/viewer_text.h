@@ -3,27 +3,28 @@
 #include <vector>
 
 #include "viewer/text/display_lines.h"
+#include "viewer/text/layout_storage.h"
 #include "viewer/viewer.h"
 
-// Shows the reader's text as a book: display lines cut into pages of equal line count.
+// Shows a text document as a book: display lines cut into pages of equal line count.
 class CViewerText : public CViewer {
 public:
-    explicit CViewerText(CReader* owner);
+    // Lays the document's text out for the host's font and page size and shows its first page;
+    // a document of class None makes the viewer of no document.
+    CViewerText(ViewerHost& host, OpenedDocument document);
     ~CViewerText() override = default;
 
     void Draw(RECT client, HDC dc) override;
-    int TurnPage(int delta) override;
-    int GoToPage(int page) override;
-    int GoToPosition(int position) override;
-    int Find(std::wstring text) override;
+    bool TurnPage(int delta) override;
+    bool GoToPage(int page) override;
+    bool GoToPosition(int position) override;
+    bool Find(std::wstring text) override;
     void Refresh() override;
     void OnFontChanged() override;
     void OnPageSizeChanged() override;
     int GetPosition() override;
-    int IsPictureViewer() override;
+    bool KeepsPlaceAsPosition() const override { return true; }
 
-    // Takes the newly opened document and lays its text out, while newDocument is set.
-    void Layout();
     // Composes the current page or spread into leftPage and rightPage when needsRender is set.
     void ComposePages(RECT client);
     // Lines on one page for the current layout; a font too tall for the page still gets one.
@@ -32,13 +33,14 @@ public:
     // True when the source line after the first line break at or after start holds only blanks
     // (or there is no further line break).
     bool NextSourceLineIsBlank(int start) const;
+    // The text this viewer lays out and shows.
+    const DocumentText& Text() const { return bookText; }
 
-    // Views into the text laid out, which the lines keep while a newer document waits for the
-    // next paint to replace this viewer.
+    // Views into the text laid out.
     DisplayLines lines;
     std::vector<int> lineEnds;
-    int needsRender = 1;
-    int turnForward = 1;
+    bool needsRender = true;
+    bool turnForward = true;
     // Fixed by each layout, so that a re-layout for a new font or page size can still find the
     // position of the page that was shown under the old one.
     int linesPerPage = 1;
@@ -49,9 +51,12 @@ public:
     size_t textLength = 0;
 
 private:
-    // Rebuilds lines and lineEnds from the reader's text for the current font and page size.
+    bool Turn(int delta, bool doubled) override;
+    // Rebuilds lines and lineEnds from the text for the current font and page size.
     void LayOutLines();
     void Relayout();
     void DrawOnePage(int& firstLine, int pageNumber);
     void ShowPageCounter();
+
+    DocumentText bookText;
 };
