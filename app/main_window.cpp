@@ -69,7 +69,7 @@ void ShutDownReader()
         r.pageNumberFont = nullptr;
     }
     // The picture read-ahead's worker may be inside GDI+, which must outlive every call into it.
-    if (auto* pictures = dynamic_cast<CViewerPicture*>(r.viewer)) pictures->readAhead.Stop();
+    if (auto* pictures = dynamic_cast<CViewerPicture*>(r.viewer.get())) pictures->readAhead.Stop();
     if (gdiplusToken) {
         systemDlls.gdiplus.shutdown(gdiplusToken);
         gdiplusToken = 0;

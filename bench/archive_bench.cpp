@@ -172,7 +172,7 @@ PlaceFigures MeasureTurns(const std::wstring& path)
     OpenDocument(path.c_str());
     UpdateWindow(window);
     PumpBenchMessages();
-    f.ok = theReader.viewer && !theReader.viewer->KeepsPlaceAsPosition() && theReader.twoPage;
+    f.ok = theReader.viewer.get() && !theReader.viewer->KeepsPlaceAsPosition() && theReader.twoPage;
     TurnOntoMs(window, kEarlyEntry);
     TurnOntoMs(window, kLateEntry);
     for (int round = 0; round < kPlaceRounds && f.ok; ++round) {

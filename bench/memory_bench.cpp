@@ -156,7 +156,7 @@ int MeasureAnsiBook(const std::wstring& path, int megabytes)
     Paint(dc);
     ReleaseDC(window, dc);
     const Memory opened = MemoryNow();
-    const auto* viewer = dynamic_cast<const CViewerText*>(theReader.viewer);
+    const auto* viewer = dynamic_cast<const CViewerText*>(theReader.viewer.get());
     const bool shown = viewer && !viewer->lines.empty() && viewer->shown.path == path;
     std::printf("| %d | %s | %zu | %.0f | %.2f | %.0f |\n", megabytes, shown ? "yes" : "no, refused",
                 viewer ? viewer->lines.size() : 0, opened.peakMb, (opened.peakMb - before.peakMb) / megabytes,

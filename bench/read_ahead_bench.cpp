@@ -49,7 +49,7 @@ CViewerPicture* Shown(const std::wstring& path, HWND window)
     OpenDocument(path.c_str());
     UpdateWindow(window);
     PumpBenchMessages();
-    return dynamic_cast<CViewerPicture*>(theReader.viewer);
+    return dynamic_cast<CViewerPicture*>(theReader.viewer.get());
 }
 
 // The time from a spread shown until its read-ahead is ready, of the last TurnMs.

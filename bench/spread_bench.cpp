@@ -234,7 +234,7 @@ int wmain(int argc, wchar_t** argv)
         snapshotMs.push_back(TimeMs([&] { KeepTurnSnapshots(theReader.surfaces, window); }));
         pace.IdleUntilNextTick();
         composeMs.push_back(TimeMs([&] {
-            static_cast<CViewerText*>(theReader.viewer)->needsRender = 1;
+            static_cast<CViewerText*>(theReader.viewer.get())->needsRender = 1;
             PaintWhole(window);
         }));
         pace.IdleUntilNextTick();

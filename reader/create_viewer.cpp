@@ -1,5 +1,6 @@
 #include "reader/create_viewer.h"
 
+#include <memory>
 #include <utility>
 
 #include "reader/reader.h"
@@ -8,10 +9,10 @@
 
 namespace {
 
-CViewer* BuildViewerFor(CReader& r, OpenedDocument document)
+std::unique_ptr<CViewer> BuildViewerFor(CReader& r, OpenedDocument document)
 {
-    if (document.kind == DocumentClass::Pictures) return new CViewerPicture(r.host, document);
-    return new CViewerText(r.host, std::move(document));
+    if (document.kind == DocumentClass::Pictures) return std::make_unique<CViewerPicture>(r.host, document);
+    return std::make_unique<CViewerText>(r.host, std::move(document));
 }
 
 }  // namespace
@@ -25,16 +26,12 @@ void CreateViewer()
     while (r.pending) {
         OpenedDocument document = std::move(*r.pending);
         r.pending.reset();
-        CViewer* old = r.viewer;
-        r.viewer = nullptr;
-        delete old;
-        CViewer* built = BuildViewerFor(r, std::move(document));
+        // The old viewer is gone before it is deleted, so that nothing its end sets off finds it.
+        r.viewer.reset();
+        std::unique_ptr<CViewer> built = BuildViewerFor(r, std::move(document));
         // A document opened during the building is newer: it waits, or a paint inside the box
         // has shown it already.
-        if (r.pending || r.viewer) {
-            delete built;
-            continue;
-        }
-        r.viewer = built;
+        if (r.pending || r.viewer) continue;
+        r.viewer = std::move(built);
     }
 }

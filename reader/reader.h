@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,15 +11,14 @@
 #include "surface/dib.h"
 #include "viewer/opened_document.h"
 #include "viewer/page_surfaces.h"
-
-class CViewer;
+#include "viewer/viewer.h"
 
 // Everything the program knows about the document being read and how it is shown.
 struct CReader {
     // The document opened since the last paint, which that paint gives a viewer.
     std::optional<OpenedDocument> pending;
     // Shows the document of the last paint; null before the first one and while one is built.
-    CViewer* viewer = nullptr;
+    std::unique_ptr<CViewer> viewer;
     ReaderHost host{*this};
 
     int currentPage = 0;

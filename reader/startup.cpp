@@ -53,7 +53,7 @@ void ReaderStartUp()
                                    CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"굴림");
     FillLogFont(r.logFont, setting);
     CreateTextFont();
-    r.viewer = new CViewerText(r.host, OpenedDocument{});
+    r.viewer = std::make_unique<CViewerText>(r.host, OpenedDocument{});
 
     r.skin.Create(r.window, kSkinWidth, kSkinHeight, 32);
     CopySkinBitmap(r);

@@ -57,7 +57,7 @@ HDROP MakeDrop(const std::vector<std::wstring>& paths)
     return static_cast<HDROP>(memory);
 }
 
-CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer.get()); }
 
 std::string Lines(int count)
 {
@@ -277,7 +277,7 @@ TEST_F(Input, ADocumentOpenedRightAfterAResizeIsShown)
     OpenDocument(picture.c_str());
     UpdateWindow(window);
     PumpMessages();
-    EXPECT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer), nullptr) << "the picture is shown";
+    EXPECT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer.get()), nullptr) << "the picture is shown";
     EXPECT_EQ(theReader.currentPage, 0);
     EXPECT_EQ(Title(window).rfind(L"Quillet - pic.png [1 / 1] =>", 0), 0u) << testing::PrintToString(Title(window));
 
@@ -487,7 +487,7 @@ TEST_F(Input, TwoHundredRoundsOfTurningAndReopeningLeakNothing)
         else UpdateWindow(window);
     };
     // Every tenth round shows each fold whole; the frames between reuse the same surfaces.
-    auto pictures = [] { return dynamic_cast<CViewerPicture*>(theReader.viewer); };
+    auto pictures = [] { return dynamic_cast<CViewerPicture*>(theReader.viewer.get()); };
     auto round = [&](int i) {
         const bool fold = i % 10 == 0;
         Open(book, window);
@@ -519,7 +519,7 @@ TEST_F(Input, TwoHundredRoundsOfTurningAndReopeningLeakNothing)
     EXPECT_GE(before[0], 6) << "the skin, the page surfaces and the back buffer hold bitmaps";
     for (int i = 0; i < 200; ++i) round(i);
     for (size_t k = 0; k < std::size(kinds); ++k) EXPECT_EQ(OwnedCount(kinds[k]), before[k]) << "kind " << k;
-    ASSERT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer), nullptr);
+    ASSERT_NE(dynamic_cast<CViewerPicture*>(theReader.viewer.get()), nullptr);
     EXPECT_EQ(theReader.currentPage, 2);
     EXPECT_EQ(pictures()->readAhead.taken, 1) << "the last turn took the spread read ahead";
     TakeCaughtDialogs();

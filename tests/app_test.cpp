@@ -21,7 +21,7 @@
 
 namespace {
 
-CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer.get()); }
 
 // Lays out a text of short source lines, one display line each.
 void LayOutLines(int count)
@@ -76,14 +76,14 @@ TEST_F(Window, FirstPaintBeforeStartUpDrawsNothing)
     GetClassNameW(window, className, 64);
     EXPECT_STREQ(className, L"QUILLET");
     EXPECT_EQ(WindowTitle(window), L"Quillet");
-    EXPECT_EQ(theReader.viewer, nullptr);
+    EXPECT_EQ(theReader.viewer.get(), nullptr);
     EXPECT_EQ(theReader.skin.bits, nullptr);
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(theReader.clientWidth, client.right);
     InvalidateRect(window, nullptr, FALSE);
     UpdateWindow(window);
-    EXPECT_EQ(theReader.viewer, nullptr);
+    EXPECT_EQ(theReader.viewer.get(), nullptr);
     EXPECT_EQ(TakeCaughtDialogs().size(), 0u);
 }
 

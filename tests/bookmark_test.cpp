@@ -52,7 +52,7 @@ void StoreRaw(const std::wstring& name, DWORD type, const void* data, DWORD byte
     RegCloseKey(key);
 }
 
-CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer.get()); }
 
 void Open(const std::wstring& path, HWND window)
 {

@@ -551,7 +551,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFrame, Frames, ::testing::ValuesIn(kFrameCases),
 
 // --- Spreads read ahead --------------------------------------------------------------------------
 
-CViewerPicture* PictureViewer() { return dynamic_cast<CViewerPicture*>(theReader.viewer); }
+CViewerPicture* PictureViewer() { return dynamic_cast<CViewerPicture*>(theReader.viewer.get()); }
 
 // What a render step shows: the two page surfaces and the title.
 struct Shown {

@@ -67,7 +67,7 @@ protected:
         OpenDocument(path.c_str());
         PumpMessages();
         EXPECT_FALSE(DocumentWaiting());
-        auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+        auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
         EXPECT_NE(viewer, nullptr) << "a picture document gets a picture viewer";
         return viewer;
     }
@@ -447,7 +447,7 @@ TEST_F(Pictures, FolderPictureDeletedAfterListingShowsBlack)
     theReader.twoPage = 0;
     OpenDocument((folder + L"3.png").c_str());
     CreateViewer();
-    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
     ASSERT_NE(viewer, nullptr);
     ASSERT_EQ(viewer->PageCount(), 3);
     ASSERT_TRUE(DeleteFileW((folder + L"2.jpg").c_str()));
@@ -481,7 +481,7 @@ TEST_F(Pictures, ViewerOperationsOfAPictureDocument)
     EXPECT_EQ(viewer->needsRender, 0) << "the refresh invalidated the window";
 
     CreateViewer();
-    EXPECT_EQ(theReader.viewer, viewer) << "nothing is replaced without a new document";
+    EXPECT_EQ(theReader.viewer.get(), viewer) << "nothing is replaced without a new document";
 }
 
 namespace {

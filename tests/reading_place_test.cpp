@@ -32,7 +32,7 @@ namespace {
 
 std::wstring Folder() { return TempFolder(L"quillet-place-test"); }
 
-CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer.get()); }
 
 std::wstring Title()
 {

@@ -97,7 +97,7 @@ TEST_F(Sweep, StoredFontValuesGiveDefaultsOrHeldSettings)
         CreateTextFont();
         EXPECT_EQ(theReader.surfaces.lineHeight, LineHeightFor(setting.size));
         OpenAsUser(SweepFixture(L"text\\tall.txt"));
-        auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer);
+        auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer.get());
         ASSERT_NE(viewer, nullptr);
         EXPECT_GT(viewer->PageCount(), 0);
         EXPECT_FALSE(BackBufferBlackAt(3, 3));
@@ -176,7 +176,7 @@ TEST_F(Sweep, BookmarkValuesOfAnyShapeLoadAndFollowWithoutHarm)
             if (c.follow == ZipFails) {
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_EQ(boxes[0].text, L"zip open fail");
-                auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+                auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
                 ASSERT_NE(viewer, nullptr);
                 EXPECT_EQ(viewer->PageCount(), 0);
             } else {

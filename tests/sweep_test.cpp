@@ -91,7 +91,7 @@ std::wstring PictureTitle(const CViewerPicture& viewer, int first, int shown)
 // frame, and checks each page against what its picture must show.
 void WalkPictures(const std::vector<Expected>& expected)
 {
-    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
     ASSERT_NE(viewer, nullptr);
     ASSERT_EQ(viewer->PageCount(), static_cast<int>(expected.size()));
     const int count = viewer->PageCount(), step = theReader.twoPage ? 2 : 1;
@@ -147,7 +147,7 @@ void ExpectArchive(const ArchiveCase& c)
     SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
     OpenAsUser(SweepFixture(std::wstring(L"archives\\") + c.file));
     ExpectZipOpenFail(c.openFails);
-    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
     ASSERT_NE(viewer, nullptr);
     std::vector<std::wstring> names;
     std::vector<Expected> looks;
@@ -181,7 +181,7 @@ TEST_F(Sweep, PicturesDamagedInEveryWayShowBlackOrThemselves)
     // Any file of the folder opens the whole folder at its first picture.
     theReader.currentPage = 5;
     OpenAsUser(SweepFixture(L"pictures\\" + files[files.size() / 2]));
-    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+    auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
     ASSERT_NE(viewer, nullptr);
     std::vector<std::wstring> listed;
     for (const PictureEntry& entry : viewer->pictures) listed.push_back(entry.name);
@@ -214,7 +214,7 @@ TEST_F(Sweep, ArchivesWithAFlippedByteShowWhatTheyStillHold)
         SCOPED_TRACE(testing::PrintToString(file));
         OpenAsUser(SweepFixture(L"archives\\flip\\" + file));
         const bool openFailed = !TakeCaughtDialogs().empty();
-        auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer);
+        auto* viewer = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
         ASSERT_NE(viewer, nullptr);
         EXPECT_LE(viewer->PageCount(), 4);
         if (openFailed) EXPECT_EQ(viewer->PageCount(), 0);

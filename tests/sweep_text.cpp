@@ -22,7 +22,7 @@ namespace {
 // Documents of more pages than this are turned page by page but painted at every 97th page.
 constexpr int kPaintEveryPageUpTo = 400;
 
-CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer); }
+CViewerText* TextViewer() { return dynamic_cast<CViewerText*>(theReader.viewer.get()); }
 
 std::wstring TextTitle(int page, int count)
 {
@@ -171,7 +171,7 @@ TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
         GoToPageWithSound(4);
         TurnAndAnimate(0);
         ASSERT_EQ(theReader.currentPage, 4);
-        const CViewer* shown = theReader.viewer;
+        const CViewer* shown = theReader.viewer.get();
         const std::wstring text = OpenedText(), path = OpenedPath(), title = Title();
         const int position = theReader.viewer->GetPosition();
 
@@ -202,7 +202,7 @@ TEST_F(Sweep, BookTooBigForTheMemoryLeftKeepsTheShownBookAtItsPlace)
             continue;
         }
         EXPECT_EQ(OpenedPath(), path);
-        EXPECT_EQ(theReader.viewer, shown);
+        EXPECT_EQ(theReader.viewer.get(), shown);
         EXPECT_TRUE(OpenedText() == text);
         EXPECT_EQ(theReader.currentPage, 4);
         EXPECT_EQ(theReader.viewer->GetPosition(), position);

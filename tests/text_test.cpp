@@ -99,7 +99,7 @@ ShownBook ReadInTheWindow(HWND window, const std::wstring& path)
     OpenDocument(path.c_str());
     UpdateWindow(window);
     PumpMessages();
-    const auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer);
+    const auto* viewer = dynamic_cast<CViewerText*>(theReader.viewer.get());
     EXPECT_EQ(OpenedPath(), path);
     if (!viewer) {
         ADD_FAILURE() << "no text viewer";
@@ -346,13 +346,13 @@ TEST(TextMemory, TheShownViewerKeepsItsTextUntilTheNextPaintReplacesIt)
     OpenDocument(firstPath.c_str());
     UpdateWindow(window);
     PumpMessages();
-    auto* shown = dynamic_cast<CViewerText*>(theReader.viewer);
+    auto* shown = dynamic_cast<CViewerText*>(theReader.viewer.get());
     ASSERT_NE(shown, nullptr);
     ASSERT_EQ(shown->lines.size(), 100'002u);
 
     OpenDocument(secondPath.c_str());
     ASSERT_TRUE(DocumentWaiting());
-    ASSERT_EQ(theReader.viewer, shown) << "the viewer is replaced at the next paint";
+    ASSERT_EQ(theReader.viewer.get(), shown) << "the viewer is replaced at the next paint";
     EXPECT_EQ(OpenedText().size(), 1000u * 17);
     EXPECT_EQ(shown->lines[0], L"    the first book");
     EXPECT_EQ(shown->lines[100'001], L"the lighthouse");
@@ -365,7 +365,7 @@ TEST(TextMemory, TheShownViewerKeepsItsTextUntilTheNextPaintReplacesIt)
 
     UpdateWindow(window);
     PumpMessages();
-    auto* next = dynamic_cast<CViewerText*>(theReader.viewer);
+    auto* next = dynamic_cast<CViewerText*>(theReader.viewer.get());
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(OpenedPath(), secondPath);
     ASSERT_EQ(next->lines.size(), 1000u);

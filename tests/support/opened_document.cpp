@@ -14,25 +14,25 @@ const std::wstring kNoName;
 const std::wstring& OpenedPath()
 {
     if (theReader.pending) return theReader.pending->path;
-    return theReader.viewer ? theReader.viewer->shown.path : kNoName;
+    return theReader.viewer.get() ? theReader.viewer->shown.path : kNoName;
 }
 
 const std::wstring& OpenedFileName()
 {
     if (theReader.pending) return theReader.pending->fileName;
-    return theReader.viewer ? theReader.viewer->shown.fileName : kNoName;
+    return theReader.viewer.get() ? theReader.viewer->shown.fileName : kNoName;
 }
 
 DocumentClass OpenedKind()
 {
     if (theReader.pending) return theReader.pending->kind;
-    return theReader.viewer ? theReader.viewer->shown.kind : DocumentClass::None;
+    return theReader.viewer.get() ? theReader.viewer->shown.kind : DocumentClass::None;
 }
 
 std::wstring OpenedText()
 {
     if (theReader.pending) return theReader.pending->text;
-    const auto* viewer = dynamic_cast<const CViewerText*>(theReader.viewer);
+    const auto* viewer = dynamic_cast<const CViewerText*>(theReader.viewer.get());
     return viewer ? std::wstring(viewer->Text()) : std::wstring();
 }
 
