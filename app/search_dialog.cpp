@@ -14,7 +14,7 @@ bool SearchTypedText(HWND dialog)
     wchar_t buffer[kEditBuffer] = L"";
     const int length = GetDlgItemTextW(dialog, IDC_SEARCH_TEXT, buffer, kEditBuffer);
     if (length <= 0) return true;
-    return FindString(std::wstring(buffer, static_cast<size_t>(length)), dialog) != 0;
+    return FindString(std::wstring(buffer, static_cast<size_t>(length)), dialog);
 }
 
 }  // namespace

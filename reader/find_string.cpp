@@ -5,9 +5,9 @@
 #include "reader/reader.h"
 #include "viewer/viewer.h"
 
-int FindString(std::wstring text, HWND boxOwner)
+bool FindString(std::wstring text, HWND boxOwner)
 {
-    if (theReader.viewer && theReader.viewer->Find(std::move(text))) return 1;
+    if (theReader.viewer && theReader.viewer->Find(std::move(text))) return true;
     MessageBoxW(boxOwner, L"문자열 찾기 실패 !", L"Quillet", MB_OK);
-    return 0;
+    return false;
 }

@@ -411,3 +411,97 @@ TEST(TextLineEnds, BooksWithOneUnitLineEndsShowThePagesOfTheirCrLfTwin)
         EXPECT_TRUE(book.foundSpread == twin.foundSpread) << shape << ": the spread found is drawn alike";
     }
 }
+
+namespace {
+
+// A window of its own for a viewer: what the viewer asks of its host is recorded, and the
+// reader's state is never part of it.
+class RecordingHost final : public ViewerHost {
+public:
+    explicit RecordingHost(HWND window) : window_(window), widths_(65536, 16) {}
+    HWND Window() const override { return window_; }
+    void InvalidateWindow() override { ++invalidations; }
+    void SetTitle(const std::wstring& title) override { titles.push_back(title); }
+    PageSurfaces& Surfaces() override { return surfaces; }
+    TextLook Look() const override { return {theReader.textFont, theReader.pageNumberFont, 0, &widths_}; }
+    int CurrentPage() const override { return page; }
+    void SetCurrentPage(int newPage) override { page = newPage; }
+    bool TwoPage() const override { return twoPage; }
+    float TurnProgress() const override { return 1.0f; }
+    bool NewerDocumentWaiting() const override { return newerWaiting; }
+
+    PageSurfaces surfaces;
+    std::vector<std::wstring> titles;
+    int invalidations = 0;
+    int page = 0;
+    bool twoPage = true;
+    bool newerWaiting = false;
+
+private:
+    HWND window_;
+    mutable std::vector<unsigned char> widths_;
+};
+
+}  // namespace
+
+// A text viewer lays out, turns, finds and composes through its host alone: the reader's page,
+// surfaces and title stay as they were.
+TEST(TextViewerHost, AViewerWorksOnItsHostAlone)
+{
+    HWND window = StartTestReader();
+    CreateTextFont();
+    theReader.currentPage = 5;
+    SetWindowTextW(window, L"the reader's title");
+    const uint8_t* readerLeftPage = theReader.surfaces.leftPage.bits;
+    const int readerCanvasWidth = theReader.surfaces.pageCanvas.width;
+
+    RecordingHost host(window);
+    host.surfaces.pageWidth = 200;  // 16-pixel units: 9 to a line
+    host.surfaces.pageHeight = 300;
+    host.surfaces.lineHeight = 28;  // (300 - 40) / 28 = 9 lines a page
+    ASSERT_TRUE(host.surfaces.pageCanvas.Create(window, 200, 300, 32));
+    OpenedDocument document;
+    document.kind = DocumentClass::Text;
+    document.path = L"C:\\books\\host.txt";
+    document.fileName = L"host.txt";
+    std::wstring text;
+    for (int i = 0; i < 40; ++i) text += L"line " + std::to_wstring(100 + i) + L"\r\n";
+    text += L"the end\r\n";
+    document.text = text;
+    host.page = 3;
+    CViewerText viewer(host, std::move(document));
+
+    ASSERT_EQ(viewer.LinesPerPage(), 9);
+    EXPECT_EQ(viewer.PageCount(), 5);
+    EXPECT_EQ(host.page, 0) << "a new layout shows the first page";
+    ASSERT_FALSE(host.titles.empty());
+    EXPECT_EQ(host.titles.back(), L"Quillet - host.txt [1 / 5]");
+    EXPECT_TRUE(viewer.TurnPage(+1));
+    EXPECT_EQ(host.page, 2);
+    EXPECT_EQ(host.titles.back(), L"Quillet - host.txt [3 / 5]");
+    EXPECT_TRUE(viewer.Find(L"the end"));
+    EXPECT_EQ(host.page, 4);
+    EXPECT_GT(host.invalidations, 0);
+
+    viewer.needsRender = true;
+    viewer.ComposePages(RECT{0, 0, 600, 400});
+    EXPECT_EQ(host.surfaces.leftPage.width, 300);
+    EXPECT_EQ(host.surfaces.rightPage.height, 400);
+    EXPECT_NE(host.surfaces.rightPage.bits, nullptr);
+
+    // The place survives a re-layout for a new page size, unless a newer document waits.
+    host.surfaces.pageHeight = 200;  // 5 lines a page
+    viewer.OnPageSizeChanged();
+    EXPECT_EQ(host.page, 8) << "the spread holding the text found";
+    host.newerWaiting = true;
+    host.surfaces.pageHeight = 300;
+    viewer.OnPageSizeChanged();
+    EXPECT_EQ(viewer.LinesPerPage(), 5) << "the old text is not laid out again";
+
+    EXPECT_EQ(theReader.currentPage, 5);
+    EXPECT_EQ(theReader.surfaces.leftPage.bits, readerLeftPage);
+    EXPECT_EQ(theReader.surfaces.pageCanvas.width, readerCanvasWidth);
+    wchar_t title[64] = L"";
+    GetWindowTextW(window, title, 64);
+    EXPECT_STREQ(title, L"the reader's title");
+}
