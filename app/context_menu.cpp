@@ -2,17 +2,11 @@
 
 #include <string>
 
-#include "app/app_globals.h"
-#include "app/dialogs.h"
-#include "app/document_dialogs.h"
-#include "app/full_screen.h"
+#include "app/commands.h"
 #include "app/menu_text.h"
 #include "reader/bookmarks.h"
-#include "reader/navigation.h"
 #include "reader/reader.h"
-#include "res/resource.h"
 #include "platform/owners.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -23,40 +17,14 @@ std::wstring SlotLabel(int slot)
     return label.empty() ? L"Empty" : MenuItemText(label);
 }
 
-HMENU BuildSaveBookmarkMenu()
+std::wstring ItemText(const Command& row)
 {
-    HMENU menu = CreatePopupMenu();
-    for (int slot = 1; slot <= 4; ++slot)
-        AppendMenuW(menu, MF_STRING, kCmdSaveBookmark1 + slot - 1, SlotLabel(slot).c_str());
-    return menu;
+    return row.slot < 0 ? row.text : row.text + SlotLabel(row.slot);
 }
 
-HMENU BuildGoBookmarkMenu()
+UINT ItemFlags(const Command& row)
 {
-    HMENU menu = CreatePopupMenu();
-    for (int slot = 1; slot <= 4; ++slot)
-        AppendMenuW(menu, MF_STRING, kCmdGoBookmark1 + slot - 1, SlotLabel(slot).c_str());
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kCmdLastPosition, (L"최종 : " + SlotLabel(0)).c_str());
-    return menu;
-}
-
-UINT CheckedIf(int flag) { return MF_STRING | (flag ? MF_CHECKED : MF_UNCHECKED); }
-
-void ToggleTwoPage()
-{
-    CReader& r = theReader;
-    r.twoPage = !r.twoPage;
-    if (r.twoPage) r.currentPage &= ~1;
-    if (!r.viewer) return;
-    r.viewer->Refresh();
-    // A turn by nothing rewrites the title for the page or spread now shown.
-    r.viewer->TurnPage(0);
-}
-
-void ShowDialog(int templateId, DLGPROC procedure)
-{
-    DialogBoxParamW(appInstance, MAKEINTRESOURCEW(templateId), theReader.window, procedure, 0);
+    return MF_STRING | (row.checked && row.checked() ? MF_CHECKED : MF_UNCHECKED);
 }
 
 }  // namespace
@@ -64,43 +32,32 @@ void ShowDialog(int templateId, DLGPROC procedure)
 HMENU BuildContextMenu()
 {
     HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, kCmdOpen, L"Open ...");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kCmdPreviousPage, L"이전 페이지 <-");
-    AppendMenuW(menu, MF_STRING, kCmdNextPage, L"다음 페이지 ->");
-    AppendMenuW(menu, MF_STRING, kCmdGoPage, L"Page 이동");
-    AppendMenuW(menu, MF_STRING, kCmdSearch, L"문자열 찾기");
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildSaveBookmarkMenu()), L"New 책깔피 추가");
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildGoBookmarkMenu()), L"Go 책깔피");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, CheckedIf(theReader.twoPage), kCmdTwoPage, L"2 Page 씩 보기");
-    AppendMenuW(menu, CheckedIf(theReader.fullScreen), kCmdFullScreen, L"전체 화면 전환 [Alt + Enter]");
-    AppendMenuW(menu, MF_STRING, kCmdFont, L"Font 변경");
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kCmdAbout, L"About ...");
+    // The rows of a submenu fill it before it joins the menu under its title.
+    bool inSubmenu = false;
+    HMENU submenu = nullptr;
+    const wchar_t* submenuTitle = nullptr;
+    for (const Command& row : AllCommands()) {
+        HMENU into = inSubmenu ? submenu : menu;
+        switch (row.place) {
+        case MenuPlace::Item: AppendMenuW(into, ItemFlags(row), row.id, ItemText(row).c_str()); break;
+        case MenuPlace::Separator: AppendMenuW(into, MF_SEPARATOR, 0, nullptr); break;
+        case MenuPlace::SubmenuStart:
+            inSubmenu = true;
+            submenu = CreatePopupMenu();
+            submenuTitle = row.text;
+            break;
+        case MenuPlace::SubmenuEnd:
+            AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), submenuTitle);
+            inSubmenu = false;
+            break;
+        }
+    }
     return menu;
 }
 
 void RunMenuCommand(UINT command)
 {
-    switch (command) {
-    case kCmdOpen: OpenChosenDocument(); break;
-    case kCmdNextPage: TurnPageBy(+1); break;
-    case kCmdPreviousPage: TurnPageBy(-1); break;
-    case kCmdGoPage: ShowDialog(IDD_GO_PAGE, GoPageDialogProc); break;
-    case kCmdSearch: ShowDialog(IDD_SEARCH, SearchDialogProc); break;
-    case kCmdTwoPage: ToggleTwoPage(); break;
-    case kCmdFullScreen: ToggleFullScreen(); break;
-    case kCmdFont: ChooseAndStoreFont(); break;
-    case kCmdAbout: ShowDialog(IDD_ABOUT, AboutDialogProc); break;
-    case kCmdLastPosition: GoToBookmark(0); break;
-    default:
-        if (command >= kCmdSaveBookmark1 && command < kCmdSaveBookmark1 + 4)
-            SaveBookmark(static_cast<int>(command - kCmdSaveBookmark1) + 1);
-        else if (command >= kCmdGoBookmark1 && command < kCmdGoBookmark1 + 4)
-            GoToBookmark(static_cast<int>(command - kCmdGoBookmark1) + 1);
-        break;
-    }
+    if (const Command* row = CommandOfId(command)) row->run();
 }
 
 void OnRightButtonUp(LPARAM lParam)

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-// Context-menu command identifiers.
+// Context-menu command identifiers; app/commands.cpp says what each does.
 enum MenuCommand : UINT {
     kCmdOpen = 100,
     kCmdNextPage = 101,
@@ -17,8 +17,8 @@ enum MenuCommand : UINT {
     kCmdGoBookmark1 = 401,     // 401..404: slots 1..4
 };
 
-// Builds the context menu for the current state: check marks from two-page and full-screen mode,
-// the bookmark slots by their labels. The caller destroys it (with its submenus).
+// Builds the context menu from the command table for the current state: the check marks, the
+// bookmark slots by their labels. The caller destroys it (with its submenus).
 HMENU BuildContextMenu();
 // Carries out a command chosen from the context menu; 0 and unknown identifiers do nothing.
 void RunMenuCommand(UINT command);

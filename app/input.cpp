@@ -1,19 +1,8 @@
 #include "app/input.h"
 
-#include "app/full_screen.h"
+#include "app/commands.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
-
-const PageKey kPageKeys[6] = {
-    {VK_RETURN, +1}, {VK_SPACE, +1}, {VK_RIGHT, +1}, {VK_DOWN, +1}, {VK_LEFT, -1}, {VK_UP, -1},
-};
-
-int PageKeyDelta(WPARAM key)
-{
-    for (const PageKey& pageKey : kPageKeys)
-        if (pageKey.key == key) return pageKey.delta;
-    return 0;
-}
 
 int ClickDelta(int x, int clientWidth) { return x > clientWidth / 2 ? +1 : -1; }
 
@@ -30,15 +19,11 @@ int WheelTurn(int* pendingDelta, int wheelDelta)
     return 0;
 }
 
-// Modifier keys are not looked at and every auto-repeat counts.
+// The keys are those of the command table. Modifier keys are not looked at and every
+// auto-repeat counts.
 void OnKeyDown(WPARAM key)
 {
-    if (key == VK_ESCAPE) {
-        if (theReader.fullScreen) ToggleFullScreen();
-        return;
-    }
-    const int delta = PageKeyDelta(key);
-    if (delta) TurnPageBy(delta);
+    if (const Command* command = CommandOfKey(key)) command->run();
 }
 
 void OnLeftButtonDown(LPARAM lParam)

@@ -1,15 +1,6 @@
 #pragma once
 #include <windows.h>
 
-// The page keys: each maps a virtual key to a turn of +1 or -1 page.
-struct PageKey {
-    WPARAM key;
-    int delta;
-};
-extern const PageKey kPageKeys[6];
-
-// The turn a page key asks for, 0 for any other key.
-int PageKeyDelta(WPARAM key);
 // The turn a left click asks for: the right half turns forward, the left half and the middle back.
 int ClickDelta(int x, int clientWidth);
 constexpr int kWheelNotch = 120;
@@ -18,6 +9,7 @@ constexpr int kWheelNotch = 120;
 // less than a notch turns nothing (0) and is kept in pendingDelta for the next message.
 int WheelTurn(int* pendingDelta, int wheelDelta);
 
+// Runs the command of the key (app/commands.cpp), if any.
 void OnKeyDown(WPARAM key);
 void OnLeftButtonDown(LPARAM lParam);
 void OnMouseWheel(WPARAM wParam);

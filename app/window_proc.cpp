@@ -1,14 +1,11 @@
-#include "app/app_globals.h"
+#include "app/commands.h"
 #include "app/context_menu.h"
-#include "app/dialogs.h"
 #include "app/drop_files.h"
-#include "app/full_screen.h"
 #include "app/input.h"
 #include "app/main_window.h"
 #include "reader/navigation.h"
 #include "reader/paint.h"
 #include "reader/reader.h"
-#include "res/resource.h"
 
 namespace {
 
@@ -42,18 +39,12 @@ void OnTimer(WPARAM timerId)
 }
 
 // Only the accelerators send commands to the window; the context menu carries its own.
-bool OnAcceleratorCommand(HWND window, WPARAM wParam)
+bool OnCommand(WPARAM wParam)
 {
-    switch (LOWORD(wParam)) {
-    case IDM_ABOUT:
-        DialogBoxParamW(appInstance, MAKEINTRESOURCEW(IDD_ABOUT), window, AboutDialogProc, 0);
-        return true;
-    case IDM_FULL_SCREEN:
-        ToggleFullScreen();
-        return true;
-    default:
-        return false;
-    }
+    const Command* command = CommandOfAccelerator(LOWORD(wParam));
+    if (!command) return false;
+    command->run();
+    return true;
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND: return 0;
     case WM_PAINT: OnPaint(window); return 0;
     case WM_COMMAND:
-        if (OnAcceleratorCommand(window, wParam)) return 0;
+        if (OnCommand(wParam)) return 0;
         break;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_KEYDOWN: OnKeyDown(wParam); return 0;

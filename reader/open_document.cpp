@@ -58,8 +58,8 @@ DocumentClass ClassOfExtension(const std::wstring& extension)
 {
     if (SameIgnoringAsciiCase(extension, L"txt")) return DocumentClass::Text;
     if (SameIgnoringAsciiCase(extension, L"zip")) return DocumentClass::Pictures;
-    for (const wchar_t* picture : kPictureExtensions)
-        if (SameIgnoringAsciiCase(extension, picture)) return DocumentClass::Pictures;
+    for (const PictureFormat& format : kPictureFormats)
+        if (SameIgnoringAsciiCase(extension, format.extension)) return DocumentClass::Pictures;
     return DocumentClass::None;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/context_menu.h"
 #include "app/input.h"
 #include "reader/create_viewer.h"
@@ -282,6 +283,23 @@ TEST_F(Window, AcceleratorTableHoldsTheThreeEntries)
         EXPECT_EQ(entries[i].fVirt & 0x7F, expected[i].fVirt) << i;
         EXPECT_EQ(entries[i].key, expected[i].key) << i;
         EXPECT_EQ(entries[i].cmd, expected[i].cmd) << i;
+    }
+}
+
+// The Alt keys live in the resource and their commands in the command table: a key whose command
+// has no row, or a row whose accelerator has no key, would do nothing.
+TEST_F(Window, EveryAcceleratorHasItsCommandAndEveryCommandItsKey)
+{
+    HACCEL accelerators = LoadAcceleratorsW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDA_QUILLET));
+    ACCEL entries[64];
+    const int count = CopyAcceleratorTableW(accelerators, entries, 64);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) EXPECT_NE(CommandOfAccelerator(entries[i].cmd), nullptr) << "key " << entries[i].key;
+    for (const Command& row : AllCommands()) {
+        if (!row.accelerator) continue;
+        bool keyed = false;
+        for (int i = 0; i < count; ++i) keyed = keyed || entries[i].cmd == row.accelerator;
+        EXPECT_TRUE(keyed) << "command " << row.id;
     }
 }
 

@@ -102,8 +102,10 @@ SIZE PixelsOf(SIZE himetric, HDC dc)
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, HDC resolutionDc)
 {
     if (!bytes.data || bytes.size == 0) return;
-    if (type == kPng) DecodeWithGdiplus(bytes, window, surface);
-    else DecodeWithOle(bytes, window, surface, resolutionDc);
+    switch (PictureDecoderOf(type)) {
+    case PictureDecoder::Gdiplus: DecodeWithGdiplus(bytes, window, surface); break;
+    case PictureDecoder::Ole: DecodeWithOle(bytes, window, surface, resolutionDc); break;
+    }
     // The scaler reads the pixels next, and GDI may still hold drawing calls in its batch.
     GdiFlush();
 }

@@ -1,6 +1,7 @@
 #include "viewer/picture/picture_order.h"
 
 #include <cwchar>
+#include <iterator>
 
 bool EndsWithIgnoringAsciiCase(const std::wstring& name, const wchar_t* ending)
 {
@@ -13,11 +14,8 @@ bool EndsWithIgnoringAsciiCase(const std::wstring& name, const wchar_t* ending)
 
 uint8_t PictureTypeOf(const std::wstring& name)
 {
-    uint8_t type = kJpg;
-    for (const wchar_t* extension : kPictureExtensions) {
-        if (EndsWithIgnoringAsciiCase(name, extension)) return type;
-        ++type;
-    }
+    for (size_t row = 0; row < std::size(kPictureFormats); ++row)
+        if (EndsWithIgnoringAsciiCase(name, kPictureFormats[row].extension)) return static_cast<uint8_t>(row + 1);
     return kNoPicture;
 }
 

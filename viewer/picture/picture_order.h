@@ -4,22 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "viewer/picture/picture_formats.h"
+
 // One picture of the list: for a folder its bare file name and size 0, for an archive its full
-// entry name and listed uncompressed size.
+// entry name and listed uncompressed size; type is the code of its format (picture_formats.h).
 struct PictureEntry {
     std::wstring name;
     uint32_t size = 0;
     uint8_t type = 0;
 };
 
-// The picture types by their codes in PictureEntry::type; GDI+ decodes png, OLE the others.
-enum PictureType : uint8_t { kNoPicture = 0, kJpg = 1, kPng = 2, kGif = 3, kBmp = 4, kWmf = 5, kEmf = 6 };
-
-// The extension of each picture type, lower case, in the order of their codes.
-constexpr const wchar_t* kPictureExtensions[] = {L"jpg", L"png", L"gif", L"bmp", L"wmf", L"emf"};
-
-// The picture type of a name by its last three characters (A-Z without case); kNoPicture for
-// anything else, also for names shorter than three.
+// The picture type of a name by the extension it ends with (A-Z without case, no dot needed);
+// kNoPicture for anything else.
 uint8_t PictureTypeOf(const std::wstring& name);
 
 // The letter c, A-Z taken as lower case.
