@@ -23,22 +23,28 @@ std::wstring SlotLabel(int slot)
     return label.empty() ? L"Empty" : MenuItemText(label);
 }
 
-HMENU BuildSaveBookmarkMenu()
+Menu BuildSaveBookmarkMenu()
 {
-    HMENU menu = CreatePopupMenu();
+    Menu menu(CreatePopupMenu());
     for (int slot = 1; slot <= 4; ++slot)
         AppendMenuW(menu, MF_STRING, kCmdSaveBookmark1 + slot - 1, SlotLabel(slot).c_str());
     return menu;
 }
 
-HMENU BuildGoBookmarkMenu()
+Menu BuildGoBookmarkMenu()
 {
-    HMENU menu = CreatePopupMenu();
+    Menu menu(CreatePopupMenu());
     for (int slot = 1; slot <= 4; ++slot)
         AppendMenuW(menu, MF_STRING, kCmdGoBookmark1 + slot - 1, SlotLabel(slot).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCmdLastPosition, (L"최종 : " + SlotLabel(0)).c_str());
     return menu;
+}
+
+// A submenu appended is destroyed with its menu; one that could not be appended goes with its owner.
+void AppendSubmenu(HMENU menu, Menu submenu, const wchar_t* text)
+{
+    if (AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu.Get()), text)) submenu.Detach();
 }
 
 UINT CheckedIf(int flag) { return MF_STRING | (flag ? MF_CHECKED : MF_UNCHECKED); }
@@ -61,17 +67,17 @@ void ShowDialog(int templateId, DLGPROC procedure)
 
 }  // namespace
 
-HMENU BuildContextMenu()
+Menu BuildContextMenu()
 {
-    HMENU menu = CreatePopupMenu();
+    Menu menu(CreatePopupMenu());
     AppendMenuW(menu, MF_STRING, kCmdOpen, L"Open ...");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kCmdPreviousPage, L"이전 페이지 <-");
     AppendMenuW(menu, MF_STRING, kCmdNextPage, L"다음 페이지 ->");
     AppendMenuW(menu, MF_STRING, kCmdGoPage, L"Page 이동");
     AppendMenuW(menu, MF_STRING, kCmdSearch, L"문자열 찾기");
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildSaveBookmarkMenu()), L"New 책깔피 추가");
-    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(BuildGoBookmarkMenu()), L"Go 책깔피");
+    AppendSubmenu(menu, BuildSaveBookmarkMenu(), L"New 책깔피 추가");
+    AppendSubmenu(menu, BuildGoBookmarkMenu(), L"Go 책깔피");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, CheckedIf(theReader.twoPage), kCmdTwoPage, L"2 Page 씩 보기");
     AppendMenuW(menu, CheckedIf(theReader.fullScreen), kCmdFullScreen, L"전체 화면 전환 [Alt + Enter]");

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/owners.h"
+
 // Context-menu command identifiers.
 enum MenuCommand : UINT {
     kCmdOpen = 100,
@@ -18,8 +20,8 @@ enum MenuCommand : UINT {
 };
 
 // Builds the context menu for the current state: check marks from two-page and full-screen mode,
-// the bookmark slots by their labels. The caller destroys it (with its submenus).
-HMENU BuildContextMenu();
+// the bookmark slots by their labels. Its owner destroys it with its submenus.
+Menu BuildContextMenu();
 // Carries out a command chosen from the context menu; 0 and unknown identifiers do nothing.
 void RunMenuCommand(UINT command);
 // Shows the context menu at the client point of lParam and carries out the chosen command.

@@ -27,8 +27,8 @@ struct CReader {
     DocumentText text;                      // shared with the layouts made of it
     COLORREF textColour = 0;
     std::vector<unsigned char> charWidths;  // 0xFF: not measured yet
-    HFONT textFont = nullptr;
-    HFONT pageNumberFont = nullptr;
+    GdiObject<HFONT> textFont;
+    GdiObject<HFONT> pageNumberFont;
     CViewer* viewer = nullptr;
     unsigned char documentKind = 0;         // 0 text, 1 pictures
     int clientWidth = 0;

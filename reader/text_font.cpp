@@ -9,13 +9,10 @@
 void CreateTextFont()
 {
     CReader& r = theReader;
-    if (r.textFont) {
-        DeleteObject(r.textFont);
-        r.textFont = nullptr;
-    }
+    r.textFont.Reset();
     fontSize = std::abs(r.logFont.lfHeight);
     lineHeight = LineHeightFor(fontSize);
-    r.textFont = CreateFontIndirectW(&r.logFont);
+    r.textFont.Attach(CreateFontIndirectW(&r.logFont));
     r.charWidths.assign(65536, 0xFF);
     if (r.viewer) r.viewer->OnFontChanged();
 }
