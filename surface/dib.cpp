@@ -32,8 +32,11 @@ CDIB::CDIB()
     }
 }
 
-// The owners release the device context, the bitmap and the palette after this, in that order.
-CDIB::~CDIB() { std::free(paletteRecord); }
+CDIB::~CDIB()
+{
+    ReleaseSurface();
+    std::free(paletteRecord);
+}
 
 void CDIB::ReleaseSurface()
 {

@@ -41,8 +41,8 @@ public:
     uint8_t* bits;
 
 private:
-    // Members go in the reverse order of their declaration: the device context before the
-    // bitmap, as a bitmap still selected into one cannot be deleted.
+    // Declared in this order so that, as in ReleaseSurface, the device context would go before
+    // the bitmap: a bitmap still selected into one cannot be deleted.
     GdiObject<HPALETTE> paletteOwner_;
     GdiObject<HBITMAP> bitmapOwner_;
     MemoryDc dcOwner_;
