@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -369,6 +370,14 @@ TEST(CDIB, DeletesItsBitmapAndDeviceContextOnEveryWayOut)
 namespace {
 
 using Brush = GdiObject<HBRUSH>;
+
+// An owner gives its handle where one is asked for, but a temporary's would be released at the
+// end of the statement, so that does not compile; vectors move owners, never copy them.
+static_assert(std::is_convertible_v<const Brush&, HBRUSH>);
+static_assert(!std::is_convertible_v<Brush, HBRUSH>);
+static_assert(std::is_nothrow_move_constructible_v<Brush> && std::is_nothrow_move_assignable_v<Brush>);
+static_assert(!std::is_copy_constructible_v<Brush> && !std::is_copy_assignable_v<Brush>);
+static_assert(std::is_nothrow_move_constructible_v<ComPointer<IUnknown>>);
 
 Brush BrushOf(COLORREF colour) { return Brush(CreateSolidBrush(colour)); }
 
