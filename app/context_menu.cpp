@@ -1,6 +1,7 @@
 #include "app/context_menu.h"
 
 #include <string>
+#include <utility>
 
 #include "app/commands.h"
 #include "app/menu_text.h"
@@ -27,27 +28,33 @@ UINT ItemFlags(const Command& row)
     return MF_STRING | (row.checked && row.checked() ? MF_CHECKED : MF_UNCHECKED);
 }
 
+// A submenu appended is destroyed with its menu; one that could not be appended goes with its owner.
+void AppendSubmenu(HMENU menu, Menu submenu, const wchar_t* text)
+{
+    if (AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu.Get()), text)) submenu.Detach();
+}
+
 }  // namespace
 
-HMENU BuildContextMenu()
+Menu BuildContextMenu()
 {
-    HMENU menu = CreatePopupMenu();
+    Menu menu(CreatePopupMenu());
     // The rows of a submenu fill it before it joins the menu under its title.
     bool inSubmenu = false;
-    HMENU submenu = nullptr;
+    Menu submenu;
     const wchar_t* submenuTitle = nullptr;
     for (const Command& row : AllCommands()) {
-        HMENU into = inSubmenu ? submenu : menu;
+        HMENU into = inSubmenu ? submenu.Get() : menu.Get();
         switch (row.place) {
         case MenuPlace::Item: AppendMenuW(into, ItemFlags(row), row.id, ItemText(row).c_str()); break;
         case MenuPlace::Separator: AppendMenuW(into, MF_SEPARATOR, 0, nullptr); break;
         case MenuPlace::SubmenuStart:
             inSubmenu = true;
-            submenu = CreatePopupMenu();
+            submenu.Attach(CreatePopupMenu());
             submenuTitle = row.text;
             break;
         case MenuPlace::SubmenuEnd:
-            AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), submenuTitle);
+            AppendSubmenu(menu, std::move(submenu), submenuTitle);
             inSubmenu = false;
             break;
         }

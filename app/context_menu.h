@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "platform/owners.h"
+
 // Context-menu command identifiers; app/commands.cpp says what each does.
 enum MenuCommand : UINT {
     kCmdOpen = 100,
@@ -18,8 +20,8 @@ enum MenuCommand : UINT {
 };
 
 // Builds the context menu from the command table for the current state: the check marks, the
-// bookmark slots by their labels. The caller destroys it (with its submenus).
-HMENU BuildContextMenu();
+// bookmark slots by their labels. Its owner destroys it with its submenus.
+Menu BuildContextMenu();
 // Carries out a command chosen from the context menu; 0 and unknown identifiers do nothing.
 void RunMenuCommand(UINT command);
 // Shows the context menu at the client point of lParam and carries out the chosen command.

@@ -60,14 +60,8 @@ void ShutDownReader()
 {
     SaveBookmark(0);  // the last position
     CReader& r = theReader;
-    if (r.textFont) {
-        DeleteObject(r.textFont);
-        r.textFont = nullptr;
-    }
-    if (r.pageNumberFont) {
-        DeleteObject(r.pageNumberFont);
-        r.pageNumberFont = nullptr;
-    }
+    r.textFont.Reset();
+    r.pageNumberFont.Reset();
     // The picture read-ahead's worker may be inside GDI+, which must outlive every call into it.
     if (auto* pictures = dynamic_cast<CViewerPicture*>(r.viewer.get())) pictures->readAhead.Stop();
     if (gdiplusToken) {

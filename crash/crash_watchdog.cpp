@@ -1,5 +1,7 @@
 #include "crash/crash_watchdog.h"
 
+#include "platform/owners.h"
+
 namespace {
 
 // Long enough for the writer's bounds, a dump written again by the thread that faulted, and a busy
@@ -39,10 +41,11 @@ bool StartCrashWatchdog()
     readyEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     armEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (readyEvent == nullptr || armEvent == nullptr) return false;
-    // A small stack: it only waits.
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, WatchdogMain, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (thread == nullptr) return false;
-    CloseHandle(thread);
+    // A small stack: it only waits. Nothing waits for the thread itself, so its handle is closed
+    // on the way out; the thread runs on.
+    const ThreadHandle thread(
+        CreateThread(nullptr, 64 * 1024, WatchdogMain, nullptr, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    if (!thread) return false;
     // Started under the loader lock and with heap allocations, like any thread: it must be done
     // with them before a crash can hold either.
     return WaitForSingleObject(readyEvent, kStartBound) == WAIT_OBJECT_0;

@@ -4,20 +4,19 @@
 
 #include <algorithm>
 
+#include "platform/owners.h"
+
 // The C library's fopen shares the file for reading and writing; an archive kept open for the
 // viewer's life is shared the same way.
 bool ArchiveFile::Open(const wchar_t* path)
 {
     Close();
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size)) {
-        CloseHandle(file);
-        return false;
-    }
-    handle_ = file;
+    if (!GetFileSizeEx(file.Get(), &size)) return false;
+    handle_ = file.Detach();
     size_ = static_cast<uint64_t>(size.QuadPart);
     next_ = 0;
     return true;

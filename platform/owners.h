@@ -4,8 +4,9 @@
 #include <unknwn.h>
 
 // Owners of what the program holds from the platform: each releases its handle when it goes out
-// of scope, cannot be copied, and hands the handle on with Detach. Every owner counts what it
-// holds by kind, so a test can see that turning pages and reopening documents leaks nothing.
+// of scope, cannot be copied, and hands the handle on by moving or with Detach, so that a function
+// that makes a handle returns its owner. Every owner counts what it holds by kind, so a test can
+// see that turning pages and reopening documents leaks nothing.
 
 enum class OwnedKind { GdiObject, DeviceContext, UserObject, KernelHandle, RegistryKey, FindHandle, ComObject, Count };
 
@@ -23,8 +24,23 @@ public:
     ~Owner() { Reset(); }
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
+    // The handle moves on with its count; the owner moved from is left empty.
+    Owner(Owner&& other) noexcept : handle_(other.handle_) { other.handle_ = Traits::Invalid(); }
+    Owner& operator=(Owner&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            handle_ = other.handle_;
+            other.handle_ = Traits::Invalid();
+        }
+        return *this;
+    }
 
     Handle Get() const { return handle_; }
+    // An owner serves where its handle is asked for. Not of a temporary: the handle would be
+    // released at the end of the statement that took it.
+    operator Handle() const& { return handle_; }
+    operator Handle() const&& = delete;
     bool Valid() const { return handle_ != Traits::Invalid(); }
     explicit operator bool() const { return Valid(); }
 
@@ -102,7 +118,18 @@ struct GdiplusImageTraits {
     static void Release(Handle handle) { DisposeGdiplusImage(handle); }
 };
 
+// Events and threads are null when they could not be made, not INVALID_HANDLE_VALUE as a file is.
+// They are kernel handles and are counted as such.
+struct NullKernelHandleTraits {
+    using Handle = HANDLE;
+    static constexpr OwnedKind kKind = OwnedKind::KernelHandle;
+    static Handle Invalid() { return nullptr; }
+    static void Release(Handle handle) { CloseHandle(handle); }
+};
+
 using FileHandle = Owner<KernelHandleTraits>;       // CreateFileW
+using EventHandle = Owner<NullKernelHandleTraits>;  // CreateEventW
+using ThreadHandle = Owner<NullKernelHandleTraits>; // CreateThread, _beginthreadex
 using FindHandle = Owner<FindHandleTraits>;         // FindFirstFileW
 using RegistryKey = Owner<RegistryKeyTraits>;       // RegOpenKeyExW, RegCreateKeyExW
 template <typename GdiHandle>
@@ -159,6 +186,17 @@ public:
     ~ComPointer() { Reset(); }
     ComPointer(const ComPointer&) = delete;
     ComPointer& operator=(const ComPointer&) = delete;
+    // The reference moves on with its count; the pointer moved from is left empty.
+    ComPointer(ComPointer&& other) noexcept : pointer_(other.pointer_) { other.pointer_ = nullptr; }
+    ComPointer& operator=(ComPointer&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            pointer_ = other.pointer_;
+            other.pointer_ = nullptr;
+        }
+        return *this;
+    }
 
     Interface* Get() const { return pointer_; }
     Interface* operator->() const { return pointer_; }

@@ -32,8 +32,8 @@ struct CReader {
     PageSurfaces surfaces;
     COLORREF textColour = 0;
     std::vector<unsigned char> charWidths;  // 0xFF: not measured yet
-    HFONT textFont = nullptr;
-    HFONT pageNumberFont = nullptr;
+    GdiObject<HFONT> textFont;
+    GdiObject<HFONT> pageNumberFont;
     int clientWidth = 0;
     int clientHeight = 0;
     bool fullScreen = false;

@@ -9,13 +9,10 @@
 void CreateTextFont()
 {
     CReader& r = theReader;
-    if (r.textFont) {
-        DeleteObject(r.textFont);
-        r.textFont = nullptr;
-    }
+    r.textFont.Reset();
     r.surfaces.fontSize = std::abs(r.logFont.lfHeight);
     r.surfaces.lineHeight = LineHeightFor(r.surfaces.fontSize);
-    r.textFont = CreateFontIndirectW(&r.logFont);
+    r.textFont.Attach(CreateFontIndirectW(&r.logFont));
     r.charWidths.assign(65536, 0xFF);
     if (r.viewer) r.viewer->OnFontChanged();
 }

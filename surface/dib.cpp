@@ -41,21 +41,12 @@ CDIB::~CDIB()
 void CDIB::ReleaseSurface()
 {
     // The device context goes first: a bitmap still selected into one cannot be deleted.
-    if (dc) {
-        DeleteDC(dc);
-        CountOwned(OwnedKind::DeviceContext, -1);
-        dc = nullptr;
-    }
-    if (bitmap) {
-        DeleteObject(bitmap);
-        CountOwned(OwnedKind::GdiObject, -1);
-        bitmap = nullptr;
-    }
-    if (palette) {
-        DeleteObject(palette);
-        CountOwned(OwnedKind::GdiObject, -1);
-        palette = nullptr;
-    }
+    dcOwner_.Reset();
+    dc = nullptr;
+    bitmapOwner_.Reset();
+    bitmap = nullptr;
+    paletteOwner_.Reset();
+    palette = nullptr;
     bits = nullptr;
 }
 
@@ -84,21 +75,24 @@ bool CDIB::Create(HWND wnd, int newWidth, int newHeight, int newBitsPerPixel)
     header.biCompression = BI_RGB;
     header.biSizeImage = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
 
+    // The owners take each handle as it is made, so that a failure half-way leaves nothing behind;
+    // dc, bitmap and bits are set only together.
     bool ok = false;
+    void* pixels = nullptr;
     const WindowDc windowDc(wnd);
-    dc = CreateCompatibleDC(windowDc.Get());
-    if (dc) {
-        CountOwned(OwnedKind::DeviceContext, +1);
-        void* pixels = nullptr;
-        bitmap = CreateDIBSection(windowDc.Get(), description.get(), DIB_RGB_COLORS, &pixels, nullptr, 0);
-        if (bitmap) CountOwned(OwnedKind::GdiObject, +1);
-        if (bitmap && SelectObject(dc, bitmap)) {
-            bits = static_cast<uint8_t*>(pixels);
-            ok = bits != nullptr;
-        }
+    dcOwner_.Attach(CreateCompatibleDC(windowDc.Get()));
+    if (dcOwner_) {
+        bitmapOwner_.Attach(CreateDIBSection(windowDc.Get(), description.get(), DIB_RGB_COLORS, &pixels, nullptr, 0));
+        ok = bitmapOwner_ && SelectObject(dcOwner_.Get(), bitmapOwner_.Get()) && pixels;
     }
-    if (!ok) ReleaseSurface();
-    return ok;
+    if (!ok) {
+        ReleaseSurface();
+        return false;
+    }
+    dc = dcOwner_.Get();
+    bitmap = bitmapOwner_.Get();
+    bits = static_cast<uint8_t*>(pixels);
+    return true;
 }
 
 void CDIB::Fill(int fillWidth, int fillHeight, COLORREF colour)

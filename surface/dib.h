@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "platform/owners.h"
 #include "surface/pixel_block.h"
 
 // A top-down DIB section with its own memory device context. bitmap, dc and bits are either
-// all set (the surface holds a bitmap) or all null.
+// all set (the surface holds a bitmap) or all null. The surface owns the bitmap, the device
+// context and the palette; bitmap, dc and palette name them for everyone who draws.
 class CDIB {
 public:
     CDIB();
@@ -37,4 +39,11 @@ public:
     LOGPALETTE* paletteRecord;
     uint8_t bitsPerPixel;
     uint8_t* bits;
+
+private:
+    // Declared in this order so that, as in ReleaseSurface, the device context would go before
+    // the bitmap: a bitmap still selected into one cannot be deleted.
+    GdiObject<HPALETTE> paletteOwner_;
+    GdiObject<HBITMAP> bitmapOwner_;
+    MemoryDc dcOwner_;
 };

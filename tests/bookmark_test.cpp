@@ -100,12 +100,11 @@ TEST_F(Bookmarks, FirstRunShowsEmptySlots)
 {
     DeleteSettingsKey();
     LoadBookmarks();
-    HMENU menu = BuildContextMenu();
+    const Menu menu(BuildContextMenu());
     for (UINT slot = 0; slot < 4; ++slot)
         for (UINT command : {kCmdSaveBookmark1 + slot, kCmdGoBookmark1 + slot})
             EXPECT_EQ(MenuText(menu, command), L"Empty") << command;
     EXPECT_EQ(MenuText(menu, kCmdLastPosition), L"최종 : Empty");
-    DestroyMenu(menu);
 }
 
 TEST_F(Bookmarks, StoredValuesAreReadWithinTheirTypeAndSize)
@@ -176,12 +175,11 @@ TEST_F(Bookmarks, SavedSlotShowsUnderBothMenus)
     EXPECT_EQ(theReader.bookmarks[2].label, L"Empty") << "the slots catch up at the next load";
 
     LoadBookmarks();
-    HMENU menu = BuildContextMenu();
+    const Menu menu(BuildContextMenu());
     EXPECT_EQ(MenuText(menu, kCmdSaveBookmark1 + 1), L"novel.txt -> Pg(13)");
     EXPECT_EQ(MenuText(menu, kCmdGoBookmark1 + 1), L"novel.txt -> Pg(13)");
     EXPECT_EQ(MenuText(menu, kCmdSaveBookmark1), L"Empty");
     EXPECT_EQ(MenuText(menu, kCmdLastPosition), L"최종 : Empty");
-    DestroyMenu(menu);
 }
 
 // A menu item shows a single '&' only when its text holds "&&"; the stored value, the label and
@@ -207,14 +205,13 @@ TEST_F(Bookmarks, AmpersandsOfFileNamesShowInTheMenu)
         {3, kCmdSaveBookmark1 + 2, kCmdGoBookmark1 + 2, L"&&x&.txt -> Pg(3)", L"&&&&x&&.txt -> Pg(3)"},
         {0, 0, kCmdLastPosition, L"&Co.zip -> Pg(5)", L"최종 : &&Co.zip -> Pg(5)"},
     };
-    HMENU menu = BuildContextMenu();
+    const Menu menu(BuildContextMenu());
     for (const auto& c : cases) {
         EXPECT_EQ(theReader.bookmarks[c.slot].label, c.label) << c.slot;
         if (c.saveCommand) EXPECT_EQ(MenuText(menu, c.saveCommand), c.item) << c.slot;
         EXPECT_EQ(MenuText(menu, c.goCommand), c.item) << c.slot;
     }
     EXPECT_EQ(MenuText(menu, kCmdSaveBookmark1 + 1), L"Empty");
-    DestroyMenu(menu);
 
     Open(WriteBook(L"plain", L"other.txt", 50), window);
     RunMenuCommand(kCmdGoBookmark1);

@@ -36,9 +36,8 @@ RECT PrimaryMonitor()
 
 bool FullScreenItemChecked()
 {
-    HMENU menu = BuildContextMenu();
+    const Menu menu(BuildContextMenu());
     const UINT state = GetMenuState(menu, kCmdFullScreen, MF_BYCOMMAND);
-    DestroyMenu(menu);
     return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "res/resource.h"
@@ -306,4 +308,224 @@ TEST(BitmapCopy, FallsBackToGetPixelWhenTheReadDiffers)
     MakeNoisySurface(untouched, 500, 680, 6);
     EXPECT_EQ(CopyBitmapIntoSurface(bitmap.Get(), untouched, TamperedGetDIBits), BitmapCopyWay::Bits)
         << "the seam alone changes nothing";
+}
+
+namespace {
+
+bool Alive(HGDIOBJ object) { return GetObjectType(object) != 0; }
+
+// Each way a surface gives its bitmap up deletes the bitmap and the device context, and leaves
+// bitmap, dc and bits either all set or all null.
+void ExpectWholeOrEmpty(const CDIB& surface)
+{
+    const bool held = surface.bits != nullptr;
+    EXPECT_EQ(surface.dc != nullptr, held);
+    EXPECT_EQ(surface.bitmap != nullptr, held);
+}
+
+}  // namespace
+
+TEST(CDIB, DeletesItsBitmapAndDeviceContextOnEveryWayOut)
+{
+    const struct {
+        const char* name;
+        bool (*leave)(CDIB& surface);  // whether the surface holds a bitmap afterwards
+    } cases[] = {
+        {"released", [](CDIB& s) { s.ReleaseSurface(); return false; }},
+        {"a Create that fails", [](CDIB& s) { return s.Create(nullptr, 30000, 30000, 32); }},
+        {"a Create of another depth", [](CDIB& s) { return s.Create(nullptr, 10, 7, 16); }},
+        {"released twice", [](CDIB& s) { s.ReleaseSurface(); s.ReleaseSurface(); return false; }},
+    };
+    const long bitmaps = OwnedCount(OwnedKind::GdiObject), dcs = OwnedCount(OwnedKind::DeviceContext);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDIB surface;
+        ASSERT_TRUE(surface.Create(nullptr, 10, 7, 32));
+        const HBITMAP bitmap = surface.bitmap;
+        const HDC dc = surface.dc;
+        EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), bitmaps + 1);
+        EXPECT_EQ(OwnedCount(OwnedKind::DeviceContext), dcs + 1);
+        const bool holds = c.leave(surface);
+        EXPECT_FALSE(Alive(bitmap));
+        EXPECT_FALSE(Alive(dc));
+        ExpectWholeOrEmpty(surface);
+        EXPECT_EQ(surface.bits != nullptr, holds);
+        EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), bitmaps + holds);
+        EXPECT_EQ(OwnedCount(OwnedKind::DeviceContext), dcs + holds);
+    }
+    HBITMAP bitmap;
+    HDC dc;
+    {
+        CDIB surface;
+        ASSERT_TRUE(surface.Create(nullptr, 3, 3, 32));
+        bitmap = surface.bitmap;
+        dc = surface.dc;
+    }
+    EXPECT_FALSE(Alive(bitmap)) << "the destructor deletes the bitmap";
+    EXPECT_FALSE(Alive(dc)) << "the destructor deletes the device context";
+    EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), bitmaps);
+    EXPECT_EQ(OwnedCount(OwnedKind::DeviceContext), dcs);
+}
+
+namespace {
+
+using Brush = GdiObject<HBRUSH>;
+
+// An owner gives its handle where one is asked for, but a temporary's would be released at the
+// end of the statement, so that does not compile; vectors move owners, never copy them.
+static_assert(std::is_convertible_v<const Brush&, HBRUSH>);
+static_assert(!std::is_convertible_v<Brush, HBRUSH>);
+static_assert(std::is_nothrow_move_constructible_v<Brush> && std::is_nothrow_move_assignable_v<Brush>);
+static_assert(!std::is_copy_constructible_v<Brush> && !std::is_copy_assignable_v<Brush>);
+static_assert(std::is_nothrow_move_constructible_v<ComPointer<IUnknown>>);
+
+Brush BrushOf(COLORREF colour) { return Brush(CreateSolidBrush(colour)); }
+
+// An object of the test's own that counts its references, so that a release too many shows.
+struct CountedObject : IUnknown {
+    ULONG references = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references; }
+};
+
+DWORD WINAPI EndWhenSignalled(void* event) { return WaitForSingleObject(event, 10000) == WAIT_OBJECT_0 ? 7 : 1; }
+
+bool HandleOpen(HANDLE handle)
+{
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != 0;
+}
+
+}  // namespace
+
+// A move hands the handle on with its count: nothing is released twice or left behind, and an
+// owner moved onto one that holds a handle releases that one first.
+TEST(Owner, MovesHandTheHandleOnOnce)
+{
+    const struct {
+        const char* name;
+        bool secondHeld;                    // a holds the first brush; b the second, or nothing
+        Brush (*move)(Brush& a, Brush& b);  // gives a third owner
+        int a, b, made;                     // what each holds afterwards: 0 nothing, 1 or 2 a brush
+        bool firstAlive, secondAlive;
+    } cases[] = {
+        {"move construction", true, [](Brush& a, Brush&) { Brush made(std::move(a)); return made; }, 0, 2, 1, true, true},
+        {"onto a holding owner", true, [](Brush& a, Brush& b) { b = std::move(a); return Brush(); }, 0, 1, 0, true, false},
+        {"onto an empty owner", false, [](Brush& a, Brush& b) { b = std::move(a); return Brush(); }, 0, 1, 0, true, false},
+        {"an empty owner onto a holding one", true, [](Brush&, Brush& b) { b = Brush(); return Brush(); }, 1, 0, 0, true, false},
+        {"onto itself", true, [](Brush& a, Brush&) { Brush& same = a; a = std::move(same); return Brush(); }, 1, 2, 0, true, true},
+        {"swapped", true, [](Brush& a, Brush& b) { std::swap(a, b); return Brush(); }, 2, 1, 0, true, true},
+    };
+    const long start = OwnedCount(OwnedKind::GdiObject);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBRUSH first = nullptr, second = nullptr;
+        {
+            Brush a(CreateSolidBrush(0x000011));
+            Brush b(c.secondHeld ? CreateSolidBrush(0x000022) : nullptr);
+            first = a;
+            second = b;
+            ASSERT_TRUE(a);
+            ASSERT_EQ(static_cast<bool>(b), c.secondHeld);
+            const Brush made = c.move(a, b);
+            const HBRUSH brushes[] = {nullptr, first, second};
+            EXPECT_EQ(a.Get(), brushes[c.a]);
+            EXPECT_EQ(b.Get(), brushes[c.b]);
+            EXPECT_EQ(made.Get(), brushes[c.made]);
+            EXPECT_EQ(Alive(first), c.firstAlive);
+            if (second) EXPECT_EQ(Alive(second), c.secondAlive);
+            EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), start + (c.a != 0) + (c.b != 0) + (c.made != 0));
+        }
+        EXPECT_FALSE(Alive(first));
+        if (second) EXPECT_FALSE(Alive(second));
+        EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), start);
+    }
+
+    // A vector that grows moves its owners to new room: each brush stays held exactly once.
+    std::vector<HBRUSH> made;
+    {
+        std::vector<Brush> brushes;
+        for (COLORREF colour = 1; colour <= 9; ++colour) {
+            brushes.push_back(BrushOf(colour));
+            made.push_back(brushes.back());
+        }
+        EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), start + 9);
+        for (size_t i = 0; i < made.size(); ++i) {
+            EXPECT_EQ(brushes[i].Get(), made[i]);
+            EXPECT_TRUE(Alive(made[i])) << i;
+        }
+    }
+    for (HBRUSH brush : made) EXPECT_FALSE(Alive(brush));
+    EXPECT_EQ(OwnedCount(OwnedKind::GdiObject), start);
+}
+
+TEST(ComPointer, MovesKeepOneReference)
+{
+    const long start = OwnedCount(OwnedKind::ComObject);
+    CountedObject first, second;
+    {
+        ComPointer<IUnknown> a(&first), b(&second);
+        ComPointer<IUnknown> moved(std::move(a));
+        EXPECT_EQ(a.Get(), nullptr);
+        EXPECT_EQ(moved.Get(), &first);
+        EXPECT_EQ(OwnedCount(OwnedKind::ComObject), start + 2);
+        b = std::move(moved);
+        EXPECT_EQ(second.references, 0u) << "the pointer moved onto is released first";
+        EXPECT_EQ(first.references, 1u);
+        EXPECT_EQ(b.Get(), &first);
+        ComPointer<IUnknown>& same = b;
+        b = std::move(same);
+        EXPECT_EQ(b.Get(), &first);
+        EXPECT_EQ(first.references, 1u) << "a move onto itself changes nothing";
+        EXPECT_EQ(OwnedCount(OwnedKind::ComObject), start + 1);
+    }
+    EXPECT_EQ(first.references, 0u);
+    EXPECT_EQ(second.references, 0u);
+    EXPECT_EQ(OwnedCount(OwnedKind::ComObject), start);
+}
+
+// Events and threads are null when they could not be made: such an owner is empty and counts
+// nothing. Made ones are counted as kernel handles and closed once, wherever they were moved.
+TEST(Owner, EventAndThreadOwnersTreatNullAsEmpty)
+{
+    const long start = OwnedCount(OwnedKind::KernelHandle);
+    {
+        const EventHandle noEvent(nullptr);
+        const ThreadHandle noThread(nullptr);
+        EXPECT_FALSE(noEvent);
+        EXPECT_FALSE(noThread);
+        EXPECT_EQ(OwnedCount(OwnedKind::KernelHandle), start);
+    }
+    EXPECT_EQ(OwnedCount(OwnedKind::KernelHandle), start) << "nothing closed for an empty owner";
+
+    HANDLE event = nullptr, thread = nullptr;
+    {
+        EventHandle signal(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        ASSERT_TRUE(signal);
+        event = signal;
+        ThreadHandle worker(CreateThread(nullptr, 0, EndWhenSignalled, signal.Get(), 0, nullptr));
+        ASSERT_TRUE(worker);
+        thread = worker;
+        EXPECT_EQ(OwnedCount(OwnedKind::KernelHandle), start + 2);
+        const ThreadHandle joined(std::move(worker));
+        const EventHandle kept(std::move(signal));
+        EXPECT_FALSE(worker);
+        EXPECT_FALSE(signal);
+        EXPECT_EQ(OwnedCount(OwnedKind::KernelHandle), start + 2);
+        ASSERT_TRUE(SetEvent(kept));
+        ASSERT_EQ(WaitForSingleObject(joined, 10000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeThread(joined, &code));
+        EXPECT_EQ(code, 7u);
+        EXPECT_TRUE(HandleOpen(event));
+        EXPECT_TRUE(HandleOpen(thread));
+    }
+    EXPECT_FALSE(HandleOpen(event));
+    EXPECT_FALSE(HandleOpen(thread));
+    EXPECT_EQ(OwnedCount(OwnedKind::KernelHandle), start);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/context_menu.h"
@@ -155,9 +156,9 @@ TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesKeptOutOfTheCache)
     EXPECT_EQ(theReader.charWidths[L'b'], 0xFF) << "an unused character is not measured";
 
     // A glyph 255 pixels or wider is laid out by its real width but never stored in one byte.
-    HFONT normal = theReader.textFont;
-    theReader.textFont = CreateFontW(-400, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
-                                     CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    GdiObject<HFONT> normal(std::move(theReader.textFont));
+    theReader.textFont.Attach(CreateFontW(-400, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                                          CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial"));
     SelectObject(theReader.surfaces.pageCanvas.dc, theReader.textFont);
     SIZE wide{};
     GetTextExtentPoint32W(theReader.surfaces.pageCanvas.dc, L"W", 1, &wide);
@@ -169,8 +170,7 @@ TEST(TextLayout, WidthsAreMeasuredOnceAndWideOnesKeptOutOfTheCache)
     EXPECT_EQ(viewer->lines[0], L"WWWW");
     EXPECT_EQ(viewer->lines[2], L"WWWW");
     SelectObject(theReader.surfaces.pageCanvas.dc, normal);
-    DeleteObject(theReader.textFont);
-    theReader.textFont = normal;
+    theReader.textFont = std::move(normal);
 }
 
 TEST(TextPages, CountTurnsAndPositions)

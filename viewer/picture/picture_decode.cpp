@@ -20,23 +20,23 @@ bool CreatePictureSurface(CDIB& surface, HWND window, long long width, long long
 }
 
 // A stream over a movable global copy of the bytes; the stream frees the copy when released.
-IStream* StreamOverCopy(const uint8_t* bytes, uint32_t count)
+ComPointer<IStream> StreamOverCopy(const uint8_t* bytes, uint32_t count)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, count);
-    if (!block) return nullptr;
+    if (!block) return {};
     void* place = GlobalLock(block);
     if (!place) {
         GlobalFree(block);
-        return nullptr;
+        return {};
     }
     std::memcpy(place, bytes, count);
     GlobalUnlock(block);
     IStream* stream = nullptr;
     if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
         GlobalFree(block);
-        return nullptr;
+        return {};
     }
-    return stream;
+    return ComPointer<IStream>(stream);
 }
 
 void DecodeWithGdiplus(const CMem& bytes, HWND window, CDIB& surface)
@@ -110,15 +110,16 @@ void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, 
     GdiFlush();
 }
 
-IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count)
+ComPointer<IPicture> LoadOlePicture(const uint8_t* bytes, uint32_t count)
 {
     ComPointer<IStream> stream(StreamOverCopy(bytes, count));
-    if (!stream) return nullptr;
+    if (!stream) return {};
     IPicture* loaded = nullptr;
     const HRESULT result = OleLoadPicture(stream.Get(), static_cast<LONG>(count), FALSE, IID_IPicture,
                                           reinterpret_cast<void**>(&loaded));
     ComPointer<IPicture> picture(loaded);
-    return SUCCEEDED(result) ? picture.Detach() : nullptr;
+    if (FAILED(result)) return {};
+    return picture;
 }
 
 SIZE OlePictureSize(IPicture* picture, HDC dc)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/owners.h"
 #include "surface/dib.h"
 
 class CMem;
@@ -16,8 +17,8 @@ class CMem;
 // another thread a device context of its own.
 void DecodePicture(const CMem& bytes, uint8_t type, HWND window, CDIB& surface, HDC resolutionDc);
 
-// The OLE picture in the bytes, or null; the caller releases it.
-IPicture* LoadOlePicture(const uint8_t* bytes, uint32_t count);
+// The OLE picture in the bytes, or an empty pointer.
+ComPointer<IPicture> LoadOlePicture(const uint8_t* bytes, uint32_t count);
 
 // The picture's size in pixels at the resolution of dc; 0 by 0 without a picture.
 SIZE OlePictureSize(IPicture* picture, HDC dc);
