@@ -145,10 +145,9 @@ public:
     void BreakAll()
     {
         const size_t size = cursor_.text.size();
-        for (size_t p = 0; p < size;) {
-            if (const size_t runEnd = JoinMeasuredRun(p); runEnd != p) {
-                p = runEnd;
-            } else if (const size_t lineEnd = cursor_.LineEndAt(p); lineEnd != 0) {
+        // A run stops only at a unit it cannot take, so the rules take that unit at once.
+        for (size_t p = JoinMeasuredRun(0); p < size; p = JoinMeasuredRun(p)) {
+            if (const size_t lineEnd = cursor_.LineEndAt(p); lineEnd != 0) {
                 EndSourceLine(p, lineEnd);
                 p += lineEnd;
             } else {
