@@ -128,109 +128,178 @@ struct TextCursor {
     }
 };
 
-// Breaks the text into lines, which start empty; throws std::bad_alloc when the lines outgrow
-// their room and no more can be had.
-void BreakIntoLines(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLimit, DisplayLines& lines,
-                    std::vector<int>& lineEnds)
-{
-    const std::wstring_view text = cursor.text;
+// Breaks a text into display lines, one rule a step. The open line is the display line being
+// filled; the source line is the text since the last line end.
+class LineBreaker {
+public:
+    // The cursor is copied, so that the compiler need not read it again after every store into
+    // the lines.
+    LineBreaker(const TextCursor& cursor, LayoutWidths& widthOf, int wrapLimit, DisplayLines& lines,
+                std::vector<int>& lineEnds)
+        : cursor_(cursor), widthOf_(widthOf), wrapLimit_(wrapLimit), lines_(lines), lineEnds_(lineEnds)
+    {
+    }
 
-    int lineWidth = 0;
-    int wraps = 0;
-    size_t prefixLength = 0;     // code units of the current source line so far
-    bool prefixBlank = true;     // and whether they are all blanks
-    auto close = [&](size_t position) {
-        lines.CloseOpenLine();
-        lineEnds.push_back(static_cast<int>(position));
-    };
+    // The lines start empty. Throws std::bad_alloc when they outgrow their room and no more can
+    // be had.
+    void BreakAll()
+    {
+        const size_t size = cursor_.text.size();
+        // A run stops only at a unit it cannot take, so the rules take that unit at once.
+        for (size_t p = JoinMeasuredRun(0); p < size; p = JoinMeasuredRun(p)) {
+            if (const size_t lineEnd = cursor_.LineEndAt(p); lineEnd != 0) {
+                EndSourceLine(p, lineEnd);
+                p += lineEnd;
+            } else {
+                TakeUnitByTheRules(p);
+                ++p;
+            }
+        }
+        if (lines_.OpenLineSize() != 0) CloseLine(size);
+    }
 
-    const wchar_t* units = text.data();
-    for (size_t p = 0; p < text.size();) {
-        // A run of ordinary, already measured code units that stays inside the width joins the
-        // open line as the piece of the text it is; the unit that ends it goes through the rules.
-        const uint16_t* runCosts = widthOf.RunCosts();
-        size_t runEnd = p;
-        int runWidth = lineWidth;
-        while (runEnd < text.size()) {
-            const int width = runCosts[Unit(units[runEnd])];
+private:
+    static constexpr int kTabSpaces = 4;
+
+    // A run of ordinary, already measured code units that stays inside the width joins the open
+    // line as the piece of the text it is; the unit that ends it goes through the rules. Gives
+    // the end of the run, p when there is none. This is the hot loop of the layout, so the scan
+    // keeps to a pointer and locals, which stay in registers.
+    size_t JoinMeasuredRun(size_t p)
+    {
+        const wchar_t* units = cursor_.text.data();
+        const wchar_t* const textEnd = units + cursor_.text.size();
+        const uint16_t* runCosts = widthOf_.RunCosts();
+        const int wrapLimit = wrapLimit_;
+        const wchar_t* unit = units + p;
+        int runWidth = lineWidth_;
+        for (; unit != textEnd; ++unit) {
+            const int width = runCosts[Unit(*unit)];
             if (runWidth + width >= wrapLimit) break;
             runWidth += width;
-            ++runEnd;
         }
+        const size_t runEnd = static_cast<size_t>(unit - units);
+        if (runEnd == p) return p;
         // Only a source line's leading run can still be all blanks; tabs never join a run.
-        bool runBlank = prefixBlank;
+        bool runBlank = prefixBlank_;
         for (size_t q = p; runBlank && q < runEnd; ++q) runBlank = units[q] == kSpace;
-        if (runEnd != p) {
-            lines.AppendFromText(p, runEnd - p);
-            lineWidth = runWidth;
-            prefixLength += runEnd - p;
-            prefixBlank = runBlank;
-            p = runEnd;
-            continue;
-        }
-
-        const wchar_t c = text[p];
-        if (const size_t lineEnd = cursor.LineEndAt(p); lineEnd != 0) {
-            prefixLength = 0;
-            prefixBlank = true;
-            // After exactly one width break the next source line carries on the same display line.
-            if (wraps != 1) {
-                close(p);
-                lineWidth = 0;
-                // A paragraph that took several lines is followed by an empty one, unless a blank
-                // source line follows anyway.
-                if (wraps >= 2 && !cursor.OnlyBlanksToLineEnd(p + lineEnd)) close(p);
-            }
-            wraps = 0;
-            p += lineEnd;
-            continue;
-        }
-
-        int advance = 1;
-        bool ordinary = true;
-        if (c == kTab) {
-            lines.AppendToOpenLine(4, kSpace);
-            lineWidth += 4 * widthOf(kSpace);
-            advance = 4;
-            ordinary = false;
-        } else if (IsQuote(c)) {
-            if (prefixLength != lines.OpenLineSize() && prefixBlank) {
-                // A quote opening a source line never continues a joined line.
-                close(p);
-                lines.AppendFromText(p, 1);
-                lineWidth = widthOf(c);
-                wraps = 0;
-                ordinary = false;
-            } else if (cursor.OnlyBlanksToLineEnd(p + 1) && !cursor.NextSourceLineIsBlank(p + 1)) {
-                // A quote closing its source line ends the display line; the line break that
-                // follows then leaves an empty display line.
-                lines.AppendFromText(p, 1);
-                close(p);
-                lineWidth = 0;
-                wraps = 0;
-                ordinary = false;
-            }
-        }
-        if (ordinary) {
-            lines.AppendFromText(p, 1);
-            lineWidth += widthOf(c);
-        }
-
-        ++prefixLength;
-        prefixBlank = prefixBlank && IsBlank(c);
-        if (lineWidth >= wrapLimit) {
-            ++wraps;
-            lines.ShortenOpenLine(static_cast<size_t>(advance));
-            close(p);
-            // A tab that did not fit begins the next line as one space.
-            if (c == kTab) lines.AppendToOpenLine(kSpace);
-            else lines.AppendFromText(p, 1);
-            lineWidth = widthOf(c == kTab ? kSpace : c);
-        }
-        ++p;
+        lines_.AppendFromText(p, runEnd - p);
+        lineWidth_ = runWidth;
+        prefixLength_ += runEnd - p;
+        prefixBlank_ = runBlank;
+        return runEnd;
     }
-    if (lines.OpenLineSize() != 0) close(text.size());
-}
+
+    // The line end at p, of lineEndLength code units, ends the source line.
+    void EndSourceLine(size_t p, size_t lineEndLength)
+    {
+        prefixLength_ = 0;
+        prefixBlank_ = true;
+        if (!NextSourceLineJoins()) {
+            CloseLine(p);
+            if (NeedsEmptyLineBefore(p + lineEndLength)) CloseLine(p);
+        }
+        wraps_ = 0;
+    }
+    // After exactly one width break the next source line carries on the same display line.
+    bool NextSourceLineJoins() const { return wraps_ == 1; }
+    // A paragraph that took several lines is followed by an empty one, unless a blank source line
+    // follows anyway.
+    bool NeedsEmptyLineBefore(size_t nextSourceLine) const
+    {
+        return wraps_ >= 2 && !cursor_.OnlyBlanksToLineEnd(nextSourceLine);
+    }
+
+    // A code unit the run did not take: a tab, a quote, a unit that ends a run by itself or is not
+    // measured yet, or one that goes past the width.
+    void TakeUnitByTheRules(size_t p)
+    {
+        const wchar_t c = cursor_.text[p];
+        if (c == kTab) JoinTab();
+        else if (!(IsQuote(c) && TakeQuoteAtSourceLineEdge(p, c))) JoinUnit(p, c);
+        ++prefixLength_;
+        prefixBlank_ = prefixBlank_ && IsBlank(c);
+        if (lineWidth_ >= wrapLimit_) BreakAtWidth(p, c);
+    }
+    void JoinUnit(size_t p, wchar_t c)
+    {
+        lines_.AppendFromText(p, 1);
+        lineWidth_ += widthOf_(c);
+    }
+    void JoinTab()
+    {
+        lines_.AppendToOpenLine(kTabSpaces, kSpace);
+        lineWidth_ += kTabSpaces * widthOf_(kSpace);
+    }
+
+    // Takes a quote that opens or closes its source line; false for any other quote, which joins
+    // the open line as an ordinary unit.
+    bool TakeQuoteAtSourceLineEdge(size_t p, wchar_t c)
+    {
+        if (prefixBlank_ && OpenLineIsNotThisSourceLine()) {
+            OpenLineWithQuote(p, c);
+            return true;
+        }
+        if (cursor_.OnlyBlanksToLineEnd(p + 1) && !cursor_.NextSourceLineIsBlank(p + 1)) {
+            CloseLineWithQuote(p);
+            return true;
+        }
+        return false;
+    }
+    // The open line holds other than this source line's code units so far: it carries on an
+    // earlier source line, or a tab or a width break made it differ.
+    bool OpenLineIsNotThisSourceLine() const { return prefixLength_ != lines_.OpenLineSize(); }
+    // A quote opening a source line never continues a joined line.
+    void OpenLineWithQuote(size_t p, wchar_t c)
+    {
+        CloseLine(p);
+        lines_.AppendFromText(p, 1);
+        lineWidth_ = widthOf_(c);
+        wraps_ = 0;
+    }
+    // A quote closing its source line ends the display line; the line break that follows then
+    // leaves an empty display line.
+    void CloseLineWithQuote(size_t p)
+    {
+        lines_.AppendFromText(p, 1);
+        CloseLine(p);
+        wraps_ = 0;
+    }
+
+    // The unit at p went past the width: it begins the next line, a tab that did not fit as one
+    // space.
+    void BreakAtWidth(size_t p, wchar_t c)
+    {
+        ++wraps_;
+        lines_.ShortenOpenLine(c == kTab ? kTabSpaces : 1);
+        CloseLine(p);
+        if (c == kTab) {
+            lines_.AppendToOpenLine(kSpace);
+            lineWidth_ = widthOf_(kSpace);
+        } else {
+            lines_.AppendFromText(p, 1);
+            lineWidth_ = widthOf_(c);
+        }
+    }
+
+    // Closes the open line, which ends at position in the text; the next one starts empty.
+    void CloseLine(size_t position)
+    {
+        lines_.CloseOpenLine();
+        lineEnds_.push_back(static_cast<int>(position));
+        lineWidth_ = 0;
+    }
+
+    const TextCursor cursor_;
+    LayoutWidths& widthOf_;
+    const int wrapLimit_;
+    DisplayLines& lines_;
+    std::vector<int>& lineEnds_;
+    int lineWidth_ = 0;         // of the open line
+    int wraps_ = 0;             // width breaks since the source line began or a quote opened or closed a line
+    size_t prefixLength_ = 0;   // code units of the current source line so far
+    bool prefixBlank_ = true;   // and whether they are all blanks
+};
 
 }  // namespace
 
@@ -249,7 +318,7 @@ bool LayOutText(const DocumentText& text, int wrapLimit, WidthSource widths, Dis
         if (text.size() > 0x7FFFFFFF) throw std::bad_alloc();
         const TextCursor cursor{text, LoneLineEnd(text)};
         LayoutWidths widthOf(widths, cursor.lone == kLF);
-        BreakIntoLines(cursor, widthOf, wrapLimit, lines, lineEnds);
+        LineBreaker(cursor, widthOf, wrapLimit, lines, lineEnds).BreakAll();
     } catch (const std::bad_alloc&) {
         lines = DisplayLines();
         lineEnds = std::vector<int>();
