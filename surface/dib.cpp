@@ -18,6 +18,18 @@ struct FreeBlock {
     void operator()(void* block) const { std::free(block); }
 };
 
+// A top-down bitmap of width x height: the top row comes first in memory.
+void DescribeTopDown(BITMAPINFOHEADER& header, int width, int height, int bitsPerPixel, int stride)
+{
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
+}
+
 }  // namespace
 
 CDIB::CDIB()
@@ -66,15 +78,12 @@ bool CDIB::Create(HWND wnd, int newWidth, int newHeight, int newBitsPerPixel)
     width = newWidth;
     height = newHeight;
 
-    BITMAPINFOHEADER& header = description->bmiHeader;
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
-    header.biHeight = -height;  // negative: the top row comes first in memory
-    header.biPlanes = 1;
-    header.biBitCount = static_cast<WORD>(newBitsPerPixel);
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(stride) * static_cast<DWORD>(height);
+    DescribeTopDown(description->bmiHeader, width, height, newBitsPerPixel, stride);
+    return MakeBitmap(wnd, *description);
+}
 
+bool CDIB::MakeBitmap(HWND wnd, const BITMAPINFO& description)
+{
     // The owners take each handle as it is made, so that a failure half-way leaves nothing behind;
     // dc, bitmap and bits are set only together.
     bool ok = false;
@@ -82,7 +91,7 @@ bool CDIB::Create(HWND wnd, int newWidth, int newHeight, int newBitsPerPixel)
     const WindowDc windowDc(wnd);
     dcOwner_.Attach(CreateCompatibleDC(windowDc.Get()));
     if (dcOwner_) {
-        bitmapOwner_.Attach(CreateDIBSection(windowDc.Get(), description.get(), DIB_RGB_COLORS, &pixels, nullptr, 0));
+        bitmapOwner_.Attach(CreateDIBSection(windowDc.Get(), &description, DIB_RGB_COLORS, &pixels, nullptr, 0));
         ok = bitmapOwner_ && SelectObject(dcOwner_.Get(), bitmapOwner_.Get()) && pixels;
     }
     if (!ok) {

@@ -41,6 +41,8 @@ public:
     uint8_t* bits;
 
 private:
+    // Makes the memory DC and the DIB section the description gives, and selects one into the other.
+    bool MakeBitmap(HWND wnd, const BITMAPINFO& description);
     // Declared in this order so that, as in ReleaseSurface, the device context would go before
     // the bitmap: a bitmap still selected into one cannot be deleted.
     GdiObject<HPALETTE> paletteOwner_;
