@@ -47,7 +47,8 @@ protected:
     // Goes to an absolute page without doubling the step; in two-page mode the page is made
     // even first. Both viewers use this as their GoToPage.
     bool GoToPageUndoubled(int page);
-    // The turn both viewers make: delta pages, doubled in two-page mode when doubled is set.
+    // Turns by delta pages, doubled when doubled is set: TurnPage doubles in two-page mode,
+    // GoToPageUndoubled never.
     virtual bool Turn(int delta, bool doubled) = 0;
     // Writes "Quillet - " with the document's file name and the counter into the window title,
     // held at 1023 characters; the viewer of no document writes nothing.
