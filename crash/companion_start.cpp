@@ -32,5 +32,16 @@ void StartCompanion(const wchar_t* dumpPath)
     if (companionPath[0] == L'\0') return;
     const DWORD attributes = GetFileAttributesW(companionPath);
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ShellExecuteW(nullptr, L"open", companionPath, dumpPath, nullptr, SW_SHOW);
+    SHELLEXECUTEINFOW start = {};
+    start.cbSize = sizeof start;
+    // A companion unpacked from a downloaded zip carries the download's mark, and the zone check
+    // would hold its start behind a "do you want to run this file?" prompt that a user who just
+    // lost the program may not answer; no error box either. The call returns once the process is
+    // made, since this process ends right after.
+    start.fMask = SEE_MASK_NOZONECHECKS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    start.lpVerb = L"open";
+    start.lpFile = companionPath;
+    start.lpParameters = dumpPath;
+    start.nShow = SW_SHOW;
+    ShellExecuteExW(&start);
 }

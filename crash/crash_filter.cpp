@@ -1,5 +1,6 @@
 #include "crash/crash_filter.h"
 
+#include "crash/callback_filter.h"
 #include "crash/crash_handover.h"
 #include "crash/crash_runtime.h"
 #include "crash/crash_watchdog.h"
@@ -25,6 +26,8 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* exception)
 void InstallCrashFilter()
 {
     SetUnhandledExceptionFilter(CrashFilter);
+    // Faults in window procedures too; systems that never drop them have no such filter.
+    TurnCallbackFilterOff();
     InstallRuntimeCrashHandlers();
     PrepareCrashWriter();
     StartCrashWriter();

@@ -6,7 +6,7 @@
 // error dialog.
 LONG WINAPI CrashFilter(EXCEPTION_POINTERS* exception);
 
-// Installs CrashFilter and the runtime's crash handlers, finds what the dump needs, and starts
-// the threads that will write the dump and bound the crash's handling; the first thing the
-// program does.
+// Installs CrashFilter, for faults in window procedures as well, and the runtime's crash
+// handlers, finds what the dump needs, and starts the threads that will write the dump and bound
+// the crash's handling; the first thing the program does.
 void InstallCrashFilter();

@@ -20,7 +20,7 @@ constexpr DWORD kStartBound = 5000;
 // overflowed its stack has only a few left.
 constexpr size_t kStackToCarryOn = 64 * 1024;
 
-CrashJob job = {0, nullptr, kCrashNotPickedUp, 0, INVALID_HANDLE_VALUE, L""};
+CrashJob job = {0, nullptr, kCrashNotPickedUp, 0, 0, INVALID_HANDLE_VALUE, L""};
 DWORD crashExitCode = EXIT_FAILURE;
 HANDLE readyEvent = nullptr;
 HANDLE crashEvent = nullptr;

@@ -18,6 +18,8 @@ struct CrashJob {
     volatile LONG stage;
     // The failure message box is on screen: the process waits for the user, not for a lock.
     volatile LONG boxShown;
+    // Set by the one thread that starts the companion, before it starts it.
+    volatile LONG companionClaimed;
     HANDLE file;
     wchar_t dumpName[260];
 };

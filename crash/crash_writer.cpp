@@ -127,7 +127,10 @@ void CarryOnCrash(CrashJob& job)
         SetStage(job, kCrashStartingCompanion);
     }
     if (job.stage == kCrashStartingCompanion) {
-        StartCompanion(job.dumpName);
+        // A writer stopped inside the start (behind a prompt, or in the shell) may have started
+        // the companion or may yet do so: the start is claimed first, and whoever carries the job
+        // on after a claim never starts a second one.
+        if (InterlockedExchange(&job.companionClaimed, 1) == 0) StartCompanion(job.dumpName);
         SetStage(job, kCrashDone);
     }
     if (job.stage == kCrashReportingFailure) ShowDumpFailure(job);

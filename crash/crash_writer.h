@@ -9,7 +9,8 @@ void PrepareCrashWriter();
 // local time of this moment), writes the minidump and starts the companion program, or tells the
 // user that the dump file could not be created. A job that another thread left half done is
 // finished, not begun again: a dump file already created is written over from its start; one
-// whose creation was under way when the other thread stopped is removed and made anew.
+// whose creation was under way when the other thread stopped is removed and made anew; the
+// companion is started at most once, even when the other thread stopped inside its start.
 void CarryOnCrash(CrashJob& job);
 
 // Closes and removes the dump file of a job stopped while it was being created, so that no empty

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <dbghelp.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -316,6 +317,8 @@ TEST_P(CrashFaultTest, WritesTheDumpAndStartsTheCompanionFromTheProgramFolder)
 
 // In loader_lock, heap_lock and attach_abort the writer thread waits for a lock that the faulting
 // thread holds, so the faulting thread writes the dump itself once the writer overran its bound.
+// In window_procedure, dialog_procedure and message_box_timer the fault is in a window procedure
+// that a message loop called, the thread's own or a modal one.
 INSTANTIATE_TEST_SUITE_P(Faults, CrashFaultTest,
                          testing::Values(FaultCase{L"access", kAccessViolation},
                                          FaultCase{L"divide", EXCEPTION_INT_DIVIDE_BY_ZERO},
@@ -326,7 +329,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, CrashFaultTest,
                                          FaultCase{L"invalid_parameter", kCrashInvalidParameter},
                                          FaultCase{L"loader_lock", kAccessViolation},
                                          FaultCase{L"heap_lock", kAccessViolation},
-                                         FaultCase{L"attach_abort", kCrashAbort}),
+                                         FaultCase{L"attach_abort", kCrashAbort},
+                                         FaultCase{L"window_procedure", kAccessViolation},
+                                         FaultCase{L"dialog_procedure", kAccessViolation},
+                                         FaultCase{L"message_box_timer", kAccessViolation}),
                          [](const testing::TestParamInfo<FaultCase>& info) { return TestName(info.param.argument); });
 
 TEST_F(CrashTest, CompanionMissingFromTheProgramFolderIsNotLookedForElsewhere)
@@ -449,6 +455,59 @@ TEST_F(CrashTest, StackOverflowWhileTheWriterStallsCreatingTheFileLeavesNoDump)
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_STACK_OVERFLOW));
     EXPECT_TRUE(DumpsIn(programFolder).empty()) << testing::PrintToString(DumpsIn(programFolder));
     EXPECT_FALSE(WaitForFile(programFolder + kCompanionRecord, 3000));
+}
+
+size_t LineCount(const std::wstring& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), L'\n')); }
+
+// The companion's start as the platform receives it: its full path, the verb "open", the dump's
+// path unquoted as the parameters, no working folder or owner, shown normally; without the zone
+// check, which would hold a companion unpacked from a downloaded zip behind a prompt, without
+// error boxes, and done before the call returns, as the crashed process ends right after.
+TEST_F(CrashTest, CompanionIsStartedWithoutTheZoneCheck)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program folder\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+    const std::wstring startRecord = root + L"starts.txt";
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run = RunCrashing(program, L"access --start-record \"" + startRecord + L"\"", root);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    const std::wstring dump = FindDump(programFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    wchar_t mask[16];
+    swprintf(mask, 16, L"0x%08lx", static_cast<unsigned long>(SEE_MASK_NOZONECHECKS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC));
+    EXPECT_EQ(ReadUtf16File(startRecord), L"mask=" + std::wstring(mask) + L" verb=open file=" + programFolder +
+                                              L"ZidaRevoda.exe parameters=" + dump + L" directory= show=" +
+                                              std::to_wstring(SW_SHOW) + L" window=none\n");
+    ExpectCompanionGot(programFolder, dump);
+}
+
+// The writer is held inside the companion's start past its bound, as behind a prompt or a lock in
+// the shell, after the companion was started: the thread that faulted carries the job on and
+// starts it no second time.
+TEST_F(CrashTest, WriterHeldInsideTheCompanionStartStartsItOnce)
+{
+    const std::wstring programFolder = MakeFolder(root + L"program\\");
+    const std::wstring program = PlaceProgram(programFolder, true);
+    const std::wstring startRecord = root + L"starts.txt";
+
+    SYSTEMTIME before, after;
+    GetLocalTime(&before);
+    const RunResult run =
+        RunCrashing(program, L"access --writer-stalls-in-start --start-record \"" + startRecord + L"\"", root);
+    GetLocalTime(&after);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, kAccessViolation);
+    const std::wstring dump = FindDump(programFolder, before, after);
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(ReadDump(dump).exceptionCode, kAccessViolation);
+    ExpectCompanionGot(programFolder, dump);
+    // A second companion started as the process ended would still be on its way: it is given time.
+    Sleep(3000);
+    EXPECT_EQ(LineCount(ReadUtf16File(programFolder + L"companion-starts.txt")), 1u);
+    EXPECT_EQ(LineCount(ReadUtf16File(startRecord)), 1u);
 }
 
 // A program installed where the user may not create files: the dump goes to the temporary folder

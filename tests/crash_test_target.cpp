@@ -6,15 +6,23 @@
 //   "heap_lock"; abort in a DLL's attach, under the loader's own lock: "attach_abort";
 // - crashes after which no dump can be written: an access violation while another thread holds
 //   the heap lock for ever, "heap_held_elsewhere"; a stack overflow while this thread holds the
-//   heap lock, "stack_heap_lock".
+//   heap lock, "stack_heap_lock";
+// - an access violation in a window procedure: called by DispatchMessage, "window_procedure"; a
+//   dialog box's procedure called by the dialog's modal loop, "dialog_procedure"; sent to by a
+//   timer's handler that a message box's loop dispatched, "message_box_timer".
 // Options may follow:
 // - "--box-record FILE": a watcher thread writes the caption, the text, the owner and the visible
 //   buttons of the first message box of the process, and how many message boxes are up, into FILE
 //   (UTF-16) and presses its OK button; "--box-wait MS": as a user who reads for MS milliseconds
 //   first;
 // - "--writer-stalls-on-create": the first call that creates a ".dmp" file makes it and then never
-//   returns, as a writer stopped by a lock inside the call would.
+//   returns, as a writer stopped by a lock inside the call would;
+// - "--start-record FILE": each ShellExecuteExW call appends what it was given as a line to FILE
+//   (UTF-16) before it runs;
+// - "--writer-stalls-in-start": the first ShellExecuteExW call starts the program and then never
+//   returns, as a writer held behind a prompt or a lock in the shell would.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -190,22 +198,132 @@ HANDLE WINAPI CreateFileThenStall(LPCWSTR name, DWORD access, DWORD share, LPSEC
     return file;
 }
 
+constexpr UINT kFaultMessage = WM_APP + 1;
+
+// Faults on kFaultMessage; a timer's message sends it kFaultMessage, so the fault is one call
+// deeper than the loop that dispatched the timer.
+LRESULT CALLBACK FaultingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kFaultMessage) AccessViolation();
+    if (message == WM_TIMER) {
+        KillTimer(window, wParam);
+        SendMessageW(window, kFaultMessage, 0, 0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeFaultingWindow()
+{
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = FaultingWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"CrashTestWindow";
+    if (!RegisterClassW(&windowClass)) ExitProcess(4);
+    HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"crash test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr) ExitProcess(4);
+    return window;
+}
+
+void FaultInWindowProcedure()
+{
+    HWND window = MakeFaultingWindow();
+    if (!PostMessageW(window, kFaultMessage, 0, 0)) ExitProcess(4);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+}
+
+void FaultUnderMessageBox()
+{
+    HWND window = MakeFaultingWindow();
+    if (!SetTimer(window, 1, 50, nullptr)) ExitProcess(4);
+    MessageBoxW(window, L"A timer of the owner faults.", L"crash test", MB_OK);
+}
+
+INT_PTR CALLBACK FaultingDialogProc(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        PostMessageW(dialog, kFaultMessage, 0, 0);
+        return TRUE;
+    }
+    if (message == kFaultMessage) AccessViolation();
+    return FALSE;
+}
+
+// A dialog template in memory: a captioned box without controls, menu, class or title.
+struct alignas(4) EmptyDialogTemplate {
+    DLGTEMPLATE header;
+    WORD menu, windowClass, title;
+};
+
+void FaultInDialogProcedure()
+{
+    EmptyDialogTemplate dialog = {};
+    dialog.header.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    dialog.header.cx = 100;
+    dialog.header.cy = 40;
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.header, nullptr, FaultingDialogProc, 0);
+}
+
+using ShellExecuteExFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+
+ShellExecuteExFunction realShellExecuteEx = nullptr;
+const wchar_t* startRecordPath = nullptr;
+bool stallInStart = false;
+volatile LONG startStalled = 0;
+
+const wchar_t* TextOrEmpty(const wchar_t* text) { return text != nullptr ? text : L""; }
+
+// Written with a stack buffer: the faulting thread may be the one that calls.
+void RecordStart(const SHELLEXECUTEINFOW* start)
+{
+    wchar_t line[2048];
+    const int length = _snwprintf(line, 2048, L"mask=0x%08lx verb=%ls file=%ls parameters=%ls directory=%ls show=%d window=%ls\n",
+                                  start->fMask, TextOrEmpty(start->lpVerb), TextOrEmpty(start->lpFile),
+                                  TextOrEmpty(start->lpParameters), TextOrEmpty(start->lpDirectory), start->nShow,
+                                  start->hwnd != nullptr ? L"given" : L"none");
+    if (length < 0) return;
+    HANDLE file = CreateFileW(startRecordPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, line, static_cast<DWORD>(length * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+}
+
+BOOL WINAPI ShellExecuteExThenStall(SHELLEXECUTEINFOW* start)
+{
+    if (startRecordPath != nullptr) RecordStart(start);
+    const BOOL started = realShellExecuteEx(start);
+    if (stallInStart && InterlockedExchange(&startStalled, 1) == 0) Sleep(INFINITE);
+    return started;
+}
+
 }  // namespace
 
-// The slot of this program's import table through which the crash writer, linked in, calls
-// CreateFileW; pointed at the wrapper above.
+// The slots of this program's import table through which the crash writer, linked in, calls
+// CreateFileW and ShellExecuteExW; pointed at the wrappers above.
 extern "C" CreateFileFunction importedCreateFile asm("__imp__CreateFileW@28");
+extern "C" ShellExecuteExFunction importedShellExecuteEx asm("__imp__ShellExecuteExW@4");
 
 namespace {
 
-bool StallWriterOnCreate()
+// Points an import slot at a wrapper and keeps the function it held.
+template <typename Function>
+bool Redirect(Function& slot, Function wrapper, Function& real)
 {
     DWORD old = 0;
-    if (!VirtualProtect(&importedCreateFile, sizeof importedCreateFile, PAGE_READWRITE, &old)) return false;
-    realCreateFile = importedCreateFile;
-    importedCreateFile = CreateFileThenStall;
+    if (!VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &old)) return false;
+    real = slot;
+    slot = wrapper;
     DWORD ignored = 0;
-    return VirtualProtect(&importedCreateFile, sizeof importedCreateFile, old, &ignored) != 0;
+    return VirtualProtect(&slot, sizeof slot, old, &ignored) != 0;
+}
+
+bool WatchStarts()
+{
+    return realShellExecuteEx != nullptr || Redirect(importedShellExecuteEx, ShellExecuteExThenStall, realShellExecuteEx);
 }
 
 }  // namespace
@@ -218,7 +336,13 @@ int wmain(int argc, wchar_t** argv)
         if (option == L"--box-record" && i + 1 < argc) boxRecordPath = argv[++i];
         else if (option == L"--box-wait" && i + 1 < argc) boxWait = static_cast<DWORD>(_wtoi(argv[++i]));
         else if (option == L"--writer-stalls-on-create") {
-            if (!StallWriterOnCreate()) return 4;
+            if (!Redirect(importedCreateFile, CreateFileThenStall, realCreateFile)) return 4;
+        } else if (option == L"--start-record" && i + 1 < argc) {
+            startRecordPath = argv[++i];
+            if (!WatchStarts()) return 4;
+        } else if (option == L"--writer-stalls-in-start") {
+            stallInStart = true;
+            if (!WatchStarts()) return 4;
         } else return 3;
     }
     if (boxRecordPath != nullptr) {
@@ -252,5 +376,8 @@ int wmain(int argc, wchar_t** argv)
         return Recurse(0);
     }
     if (fault == L"heap_held_elsewhere") HeapHeldElsewhere();
+    if (fault == L"window_procedure") FaultInWindowProcedure();
+    if (fault == L"dialog_procedure") FaultInDialogProcedure();
+    if (fault == L"message_box_timer") FaultUnderMessageBox();
     return 2;
 }
