@@ -141,7 +141,8 @@ bool SharesEndWithoutRoom(const std::vector<int>& lineEnds, size_t line)
 // Every page of thousands of random books, in both modes: the position given for the page leads
 // back to it; laid out again at the same size, and from size A to B and back to A, the reader
 // is shown the same page. A book with CR LF line ends keeps the position of each page's first line.
-// Some books have a quote as wide as any line, which breaks before itself twice.
+// Some books have a quote as wide as any line: where it breaks before itself, it closes an empty
+// line at its own position too.
 TEST(ReadingPlace, EveryPageOfRandomBooksComesBack)
 {
     std::mt19937 random(20261221);

@@ -59,7 +59,8 @@ bool SpreadHolds(const std::vector<int>& lineEnds, int linesPerPage, int page, b
 // The position of the spread's first line; when that leads elsewhere, the position of the first
 // of its later lines that leads back. In a text whose line ends are one unit, the unit behind the
 // end that the added empty line shares may be where the next line ends (a quote alone on its
-// source line ends there), so a spread beginning with the added line stands at the next line.
+// source line ends there), so a spread beginning with the added line stands at the next line. A
+// quote as wide as a line that breaks before itself leaves the same kind of empty line.
 int PositionOfSpread(const std::vector<int>& lineEnds, int linesPerPage, int page, bool twoPage)
 {
     const long long first = static_cast<long long>(linesPerPage) * page;
