@@ -55,8 +55,9 @@ void EndTurn()
 }
 
 // Long paragraphs, each followed by the added empty line, with a marker word "w<n>" in each; the
-// search from the first page finds "w18" before "w180".
-std::string LongParagraphs(int count)
+// search from the first page finds "w18" before "w180". Each line ends with lineEnd; with
+// quoteLines, a line holding only a quote follows each paragraph.
+std::string LongParagraphs(int count, const std::string& lineEnd = "\r\n", bool quoteLines = false)
 {
     std::string text;
     unsigned seed = 777;
@@ -69,7 +70,8 @@ std::string LongParagraphs(int count)
             text += w == markerAt ? "w" + std::to_string(p) : std::string(1 + (seed >> 16) % 9, static_cast<char>('a' + w % 26));
             text += ' ';
         }
-        text += "\r\n";
+        text += lineEnd;
+        if (quoteLines) text += "\"" + lineEnd;
     }
     return text;
 }
@@ -176,6 +178,52 @@ TEST_F(Place, APageBeginningWithTheAddedLineIsFoundAgain)
             const std::wstring stored = StoredText(L"N_BM01");
             EXPECT_EQ(stored.substr(0, 2 + book.size() + 1 + std::to_wstring(page).size() + 1),
                       L"0;" + book + L";" + std::to_wstring(page) + L";");
+            for (const UINT follow : {static_cast<UINT>(kCmdGoBookmark1), static_cast<UINT>(kCmdLastPosition)}) {
+                TextViewer()->GoToPage(0);
+                LoadBookmarks();
+                RunMenuCommand(follow);
+                PumpMessages();
+                EXPECT_EQ(theReader.currentPage, page) << "following " << follow;
+            }
+            EndTurn();
+        }
+    }
+}
+
+// In a book with LF line ends, a quote alone on its line ends on the unit just behind the line
+// end that the added empty line before it shares. A page that begins with that added line is
+// shown again after full screen, a resize, a bookmark and the last position, in both modes.
+TEST_F(Place, APageBeginningWithTheAddedLineBeforeALoneQuoteIsFoundAgain)
+{
+    const std::wstring book = WriteBytes(Folder() + L"\\quotes.txt", LongParagraphs(300, "\n", true));
+    Open(book);
+    for (const bool twoPage : {true, false}) {
+        theReader.twoPage = twoPage ? 1 : 0;
+        std::vector<int> pages;
+        const CViewerText& viewer = *TextViewer();
+        for (const int page : PagesBeginningWithTheAddedLine(twoPage)) {
+            const size_t first = static_cast<size_t>(page) * viewer.LinesPerPage();
+            if (viewer.lines[first + 1] == L"\"" && viewer.lineEnds[first + 1] == viewer.lineEnds[first] + 1)
+                pages.push_back(page);
+        }
+        ASSERT_GE(pages.size(), 3u) << "the book must have such pages";
+        for (size_t n = 0; n < 3; ++n) {
+            const int page = pages[n];
+            SCOPED_TRACE((twoPage ? "two-page, page " : "single-page, page ") + std::to_string(page));
+            TextViewer()->GoToPage(0);
+            GoToPageWithSound(page);
+            ASSERT_EQ(theReader.currentPage, page);
+            for (int round = 0; round < 2; ++round) {
+                ToggleFullScreen(); PumpMessages();
+                ToggleFullScreen(); PumpMessages();
+                EXPECT_EQ(theReader.currentPage, page) << "full screen in and out, round " << round;
+            }
+            ResizeClient(window, 800, 600);
+            ResizeClient(window, 1000, 700);
+            EXPECT_EQ(theReader.currentPage, page) << "resized and back";
+
+            RunMenuCommand(kCmdSaveBookmark1);
+            SaveBookmark(0);
             for (const UINT follow : {static_cast<UINT>(kCmdGoBookmark1), static_cast<UINT>(kCmdLastPosition)}) {
                 TextViewer()->GoToPage(0);
                 LoadBookmarks();

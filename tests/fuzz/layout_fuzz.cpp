@@ -1,9 +1,10 @@
 // Lays out each input as a text and searches its lines. The first five bytes choose the page
 // width (two), the widest character, the lines per page with the length of the text searched for,
-// and the page the search starts on; the rest are UTF-16 code units, little-endian. The lines must be those of the plain layout of the
-// tests, a text with CR LF line ends must give the same lines with LF or CR line ends, the search
-// must stop at the first page holding the text, and AddressSanitizer reports any read or write
-// outside the text, the lines and the tables.
+// and the page the search starts on; the rest are UTF-16 code units, little-endian. The lines must
+// be those of the plain layout of the tests, a text with CR LF line ends must give the same lines
+// with LF or CR line ends, every page's position must lead back to it, the search must stop at the
+// first page holding the text, and AddressSanitizer reports any read or write outside the text,
+// the lines and the tables.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -65,6 +66,26 @@ std::wstring TwinOf(const std::wstring& text, wchar_t lineEnd, std::vector<int>&
     return pairs ? twin : std::wstring();
 }
 
+// Every page's position leads back to its spread, in both modes. Only a page of one line that
+// is an empty line without a unit of its own (it shares its end with the line before, and the
+// next line ends on the unit behind) has none.
+void CheckPagePositions(const DisplayLines& lines, const std::vector<int>& lineEnds, int linesPerPage)
+{
+    const int pages = static_cast<int>((lines.size() + linesPerPage - 1) / linesPerPage);
+    for (const bool twoPage : {false, true}) {
+        for (int page = 0; page < pages; page += twoPage ? 2 : 1) {
+            const int position = ReadingPosition(lineEnds, linesPerPage, page, twoPage, -1);
+            const int holding = PageHolding(lineEnds, linesPerPage, position);
+            if (holding == page || (twoPage && holding == page + 1)) continue;
+            const size_t first = static_cast<size_t>(page) * linesPerPage;
+            const bool withoutRoom = first >= 1 && first + 1 < lineEnds.size() &&
+                                     lineEnds[first] == lineEnds[first - 1] && lineEnds[first + 1] == lineEnds[first] + 1;
+            if (!twoPage && linesPerPage == 1 && withoutRoom && lines[first].empty()) continue;
+            Fail("a page's position leads to another page");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -88,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReferenceLines expected = ReferenceLayOut(text, pageWidth, [&](wchar_t c) { return WidthOf(c, widest); });
     if (!(lines == expected.lines)) Fail("lines differ from the plain layout");
     if (lineEnds != expected.lineEnds) Fail("line ends differ from the plain layout");
+    CheckPagePositions(lines, lineEnds, linesPerPage);
 
     // The same book saved with LF or CR line ends is laid out alike, at the twin's positions.
     for (wchar_t lineEnd : {L'\n', L'\r'}) {
@@ -100,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!(twinLines == expected.lines)) Fail("a twin with one-unit line ends has other lines");
         for (size_t i = 0; i < lineEnds.size(); ++i)
             if (twinEnds[i] != at[lineEnds[i]]) Fail("a twin with one-unit line ends has other line ends");
+        CheckPagePositions(twinLines, twinEnds, linesPerPage);
     }
 
     // The text searched for is a piece of the middle line, so that it is often found.

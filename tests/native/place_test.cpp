@@ -25,7 +25,8 @@ constexpr wchar_t kFirstMarker = 0x4E00;
 constexpr int kMarkers = 12;
 
 // Paragraphs long and short (a long one is followed by the added empty line), blank lines, tabs,
-// quote lines and markers, ending with or without a line break, which is CR LF, LF or CR.
+// quoted paragraphs, lines that hold only a quote (and maybe a blank) and markers, ending with or
+// without a line break, which is CR LF, LF or CR.
 std::wstring RandomBook(std::mt19937& random)
 {
     const wchar_t* words[] = {L"a", L"bc", L"def", L"ghijk", L"lmnopqr", L"\xAC00\xB098", L"\t", L"x\ty"};
@@ -48,6 +49,13 @@ std::wstring RandomBook(std::mt19937& random)
         }
         if (quoted) book += quotes[random() % 5];
         book += L"\r\n";
+        // A quote alone on the next line ends where that line begins; in a text whose line ends
+        // are one unit, that is just behind the line end the added empty line shares.
+        if (roll(random) < 25) {
+            book += quotes[random() % 5];
+            if (roll(random) < 20) book += roll(random) < 50 ? L" " : L"\t";
+            book += L"\r\n";
+        }
     }
     if (roll(random) < 50) book.resize(book.size() - 2);
     // A third of the books end their lines with LF alone, as Linux writes them, and a third with CR.
@@ -122,19 +130,33 @@ std::string Describe(const std::wstring& book, Geometry a)
 
 }  // namespace
 
+// Two lines that share an end with no unit behind it that stands for the second: the next line
+// ends on that unit.
+bool SharesEndWithoutRoom(const std::vector<int>& lineEnds, size_t line)
+{
+    return line >= 1 && line + 1 < lineEnds.size() && lineEnds[line] == lineEnds[line - 1] &&
+           lineEnds[line + 1] == lineEnds[line] + 1;
+}
+
 // Every page of thousands of random books, in both modes: the position given for the page leads
 // back to it; laid out again at the same size, and from size A to B and back to A, the reader
-// is shown the same page.
+// is shown the same page. A book with CR LF line ends keeps the position of each page's first line.
+// Some books have a quote as wide as any line: where it breaks before itself, it closes an empty
+// line at its own position too.
 TEST(ReadingPlace, EveryPageOfRandomBooksComesBack)
 {
     std::mt19937 random(20261221);
     std::vector<int> widths(65536, 0);
     int pagesAfterAddedLine = 0;
+    int pagesWithoutRoom = 0;  // in books with one-unit line ends, where the next line takes the room
     for (int book = 0; book < 3000; ++book) {
         for (int& width : widths) width = 0;
         const std::wstring text = RandomBook(random);
         for (wchar_t c : text) widths[c] = 4 + static_cast<int>(random() % 17);
         widths[L' '] = 4 + static_cast<int>(random() % 6);
+        const bool wideQuote = random() % 10 == 0;
+        if (wideQuote) widths[L"\"'\x201C\x201D\x2018"[random() % 5]] = 700;
+        const bool pairs = text.find(L"\r\n") != std::wstring::npos;
         const Geometry a = RandomGeometry(random), b = RandomGeometry(random);
         const Layout layoutA = LayOut(text, a.wrapLimit, a.linesPerPage, widths);
         const Layout again = LayOut(text, a.wrapLimit, a.linesPerPage, widths);
@@ -148,8 +170,19 @@ TEST(ReadingPlace, EveryPageOfRandomBooksComesBack)
                 };
                 const size_t first = static_cast<size_t>(page) * a.linesPerPage;
                 if (!twoPage && first > 0 && layoutA.lineEnds[first] == layoutA.lineEnds[first - 1]) ++pagesAfterAddedLine;
+                const bool withoutRoom = SharesEndWithoutRoom(layoutA.lineEnds, first);
+                if (!twoPage && withoutRoom && !pairs && !wideQuote) ++pagesWithoutRoom;
 
                 const int position = PositionShown(layoutA, page, twoPage, -1);
+                if (pairs && !wideQuote)
+                    ASSERT_EQ(position, PositionOfLine(layoutA.lineEnds, first)) << "CR LF keeps its positions, " << why();
+                // A page of one line that is an empty line without a unit of its own has no
+                // position: every unit around stands for a line with text, the one before it.
+                if (!twoPage && a.linesPerPage == 1 && withoutRoom) {
+                    ASSERT_TRUE(layoutA.lines[first].empty()) << why();
+                    ASSERT_EQ(GoneTo(layoutA, position, twoPage).page, page - 1) << why();
+                    continue;
+                }
                 ASSERT_EQ(GoneTo(layoutA, position, twoPage).page, page) << "position " << position << ", " << why();
                 const Shown relaid = GoneTo(again, position, twoPage);
                 ASSERT_EQ(relaid.page, page) << "laid out again, " << why();
@@ -164,6 +197,7 @@ TEST(ReadingPlace, EveryPageOfRandomBooksComesBack)
         }
     }
     EXPECT_GT(pagesAfterAddedLine, 500) << "the books must often begin a page with the added line";
+    EXPECT_GT(pagesWithoutRoom, 100) << "LF and CR books must often begin a page with it before a lone quote";
 }
 
 // A text found stays on screen through any later layout: its position stands for the line found,
@@ -212,6 +246,33 @@ TEST(ReadingPlace, TheAddedLineHasAPositionOfItsOwn)
     const std::vector<int> tight = {4, 4, 5};
     EXPECT_EQ(PositionOfLine(tight, 1), 4);
     EXPECT_EQ(LineHolding(tight, 5), 2);
+}
+
+// A page that begins with the empty line added after a long paragraph, before a line holding only
+// a quote, is shown again in every kind of line end: turned to, then laid out again (or followed
+// from a bookmark), or laid out narrower and back. With LF or CR the quote's line ends on the unit
+// just behind the line end the added line shares.
+TEST(ReadingPlace, TheAddedLineBeforeALoneQuoteIsFoundAgain)
+{
+    const std::vector<int> widths(65536, 16);  // nine units a line at a wrap limit of 160
+    for (const std::wstring lineEnd : {L"\r\n", L"\n", L"\r"}) {
+        const std::wstring book = L"z" + lineEnd + L"abcdefghijklmnopqrstu" + lineEnd + L"\"" + lineEnd + L"xy";
+        const Layout layout = LayOut(book, 160, 2, widths);
+        // Pages of two lines: z abcdefghi | jklmnopqr stu | (added) " | (empty) xy.
+        ASSERT_EQ(layout.lines.size(), 8u);
+        ASSERT_TRUE(layout.lines[4].empty());
+        ASSERT_EQ(layout.lineEnds[4], layout.lineEnds[3]);
+        EXPECT_EQ(layout.lineEnds[5], layout.lineEnds[4] + static_cast<int>(lineEnd.size()));
+        for (const bool twoPage : {false, true}) {
+            SCOPED_TRACE(testing::PrintToString(lineEnd) + (twoPage ? " two-page" : " single-page"));
+            const int kept = PositionShown(layout, 2, twoPage, -1);
+            EXPECT_EQ(GoneTo(LayOut(book, 160, 2, widths), kept, twoPage).page, 2) << "laid out again";
+            const Layout narrower = LayOut(book, 100, 2, widths);
+            const Shown there = GoneTo(narrower, kept, twoPage);
+            const int back = PositionShown(narrower, there.page, twoPage, there.place);
+            EXPECT_EQ(GoneTo(LayOut(book, 160, 2, widths), back, twoPage).page, 2) << "narrower and back";
+        }
+    }
 }
 
 // "abc CRLF CRLF" ends its lines at 3 and 5; the end of its text, 7, still belongs to the book,

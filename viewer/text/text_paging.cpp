@@ -48,14 +48,38 @@ int PageHolding(const std::vector<int>& lineEnds, int linesPerPage, int position
     return line < 0 ? -1 : line / linesPerPage;
 }
 
+namespace {
+
+bool SpreadHolds(const std::vector<int>& lineEnds, int linesPerPage, int page, bool twoPage, int position)
+{
+    const int holding = PageHolding(lineEnds, linesPerPage, position);
+    return holding >= 0 && (holding == page || (twoPage && holding == page + 1));
+}
+
+// The position of the spread's first line; when that leads elsewhere, the position of the first
+// of its later lines that leads back. In a text whose line ends are one unit, the unit behind the
+// end that the added empty line shares may be where the next line ends (a quote alone on its
+// source line ends there), so a spread beginning with the added line stands at the next line. A
+// quote as wide as a line that breaks before itself leaves the same kind of empty line.
+int PositionOfSpread(const std::vector<int>& lineEnds, int linesPerPage, int page, bool twoPage)
+{
+    const long long first = static_cast<long long>(linesPerPage) * page;
+    const long long count = static_cast<long long>(lineEnds.size());
+    if (first < 0 || first >= count) return 0;
+    const long long end = std::min(count, first + static_cast<long long>(linesPerPage) * (twoPage ? 2 : 1));
+    for (long long line = first; line < end; ++line) {
+        const int position = PositionOfLine(lineEnds, static_cast<size_t>(line));
+        if (SpreadHolds(lineEnds, linesPerPage, page, twoPage, position)) return position;
+    }
+    // Every line leads elsewhere only on a page of one empty line without a unit of its own,
+    // which then stands where the line before it does.
+    return PositionOfLine(lineEnds, static_cast<size_t>(first));
+}
+
+}  // namespace
+
 int ReadingPosition(const std::vector<int>& lineEnds, int linesPerPage, int page, bool twoPage, int place)
 {
-    if (place >= 0) {
-        const int holding = PageHolding(lineEnds, linesPerPage, place);
-        if (holding >= 0 && (holding == page || (twoPage && holding == page + 1))) return place;
-    }
-    const long long first = static_cast<long long>(linesPerPage) * page;
-    return first >= 0 && first < static_cast<long long>(lineEnds.size())
-               ? PositionOfLine(lineEnds, static_cast<size_t>(first))
-               : 0;
+    if (place >= 0 && SpreadHolds(lineEnds, linesPerPage, page, twoPage, place)) return place;
+    return PositionOfSpread(lineEnds, linesPerPage, page, twoPage);
 }

@@ -29,5 +29,6 @@ int PageHolding(const std::vector<int>& lineEnds, int linesPerPage, int position
 
 // Where the reader is: place, the position last gone to, while the spread shown (page, and the
 // page after it in two-page mode) holds it; otherwise the position of the page's first line, or
-// 0 when the page has no lines. A place below 0 means the reader turned since.
+// of the first later line of the spread when that one's leads elsewhere, or 0 when the page has no
+// lines. A place below 0 means the reader turned since.
 int ReadingPosition(const std::vector<int>& lineEnds, int linesPerPage, int page, bool twoPage, int place);
