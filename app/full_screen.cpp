@@ -24,15 +24,15 @@ void ListDisplayDevices(FullScreenDevices& devices)
         DISPLAY_DEVICEW device{};
         device.cb = sizeof device;
         if (!EnumDisplayDevicesW(nullptr, index, &device, 0)) continue;
-        DEVMODEW settings{};
-        settings.dmSize = sizeof settings;
+        DEVMODEW displaySettings{};
+        displaySettings.dmSize = sizeof displaySettings;
         // A device that is not part of the desktop has no current settings.
-        if (!EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &settings)) continue;
-        const LONG left = settings.dmPosition.x;
-        const LONG top = settings.dmPosition.y;
+        if (!EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &displaySettings)) continue;
+        const LONG left = displaySettings.dmPosition.x;
+        const LONG top = displaySettings.dmPosition.y;
         devices[index] = DisplayDeviceMode{device.DeviceName,
-                                           {left, top, left + static_cast<LONG>(settings.dmPelsWidth),
-                                            top + static_cast<LONG>(settings.dmPelsHeight)}};
+                                           {left, top, left + static_cast<LONG>(displaySettings.dmPelsWidth),
+                                            top + static_cast<LONG>(displaySettings.dmPelsHeight)}};
     }
 }
 
