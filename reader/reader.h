@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "reader/bookmark_text.h"
 #include "platform/timer_resolution.h"
+#include "reader/bookmark_text.h"
 #include "reader/reader_host.h"
 #include "surface/dib.h"
 #include "viewer/opened_document.h"
