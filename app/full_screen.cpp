@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
+#include "app/full_screen_monitor.h"
 #include "reader/reader.h"
 
 namespace {
@@ -12,29 +16,57 @@ static_assert(static_cast<unsigned long>(kFullScreenStyle) == 0x96000000, "the f
 
 RECT windowedRect;
 LONG windowedStyle;
-DEVMODEW displaySettings;
 
-// Tries the display devices 2, 1 and 0; device 0 is taken when neither of the others holds the
-// point. Gives false when none of them can be enumerated with its current settings.
-bool FindMonitorHolding(POINT centre, RECT* monitor)
+// The display devices 0 to 2 that can be listed with their current settings.
+void ListDisplayDevices(FullScreenDevices& devices)
 {
-    for (DWORD index = 3; index-- > 0;) {
+    for (DWORD index = 0; index < kFullScreenDevices; ++index) {
         DISPLAY_DEVICEW device{};
         device.cb = sizeof device;
         if (!EnumDisplayDevicesW(nullptr, index, &device, 0)) continue;
-        displaySettings = DEVMODEW{};
+        DEVMODEW displaySettings{};
         displaySettings.dmSize = sizeof displaySettings;
+        // A device that is not part of the desktop has no current settings.
         if (!EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &displaySettings)) continue;
         const LONG left = displaySettings.dmPosition.x;
         const LONG top = displaySettings.dmPosition.y;
-        const RECT rect{left, top, left + static_cast<LONG>(displaySettings.dmPelsWidth),
-                        top + static_cast<LONG>(displaySettings.dmPelsHeight)};
-        if (PtInRect(&rect, centre) || index == 0) {
-            *monitor = rect;
-            return true;
-        }
+        devices[index] = DisplayDeviceMode{device.DeviceName,
+                                           {left, top, left + static_cast<LONG>(displaySettings.dmPelsWidth),
+                                            top + static_cast<LONG>(displaySettings.dmPelsHeight)}};
     }
-    return false;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list)
+{
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    // A monitor that cannot be asked is left out; its device then covers its mode's rectangle.
+    if (GetMonitorInfoW(handle, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<MonitorArea>*>(list)->push_back({info.szDevice, {r.left, r.top, r.right, r.bottom}});
+    }
+    return TRUE;
+}
+
+// The monitors of the desktop, in the coordinates of this program's windows: scaled for a
+// program that the system scales, where the devices' modes are always in pixels.
+std::vector<MonitorArea> ListMonitors()
+{
+    std::vector<MonitorArea> monitors;
+    if (!EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors))) monitors.clear();
+    return monitors;
+}
+
+// The rectangle of the monitor holding the window's centre, as FullScreenRect chooses it; false
+// when none of the display devices 2, 1 and 0 can be listed with its current settings.
+bool FindMonitorHolding(POINT centre, RECT* monitor)
+{
+    FullScreenDevices devices;
+    ListDisplayDevices(devices);
+    const std::optional<ScreenRect> rect = FullScreenRect(devices, ListMonitors(), centre.x, centre.y);
+    if (!rect) return false;
+    *monitor = RECT{rect->left, rect->top, rect->right, rect->bottom};
+    return true;
 }
 
 void EnterFullScreen(HWND window)

@@ -1,23 +1,13 @@
 #include "app/input.h"
 
+#include <cstdint>
+
 #include "app/commands.h"
+#include "app/wheel_turn.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
 
 int ClickDelta(int x, int clientWidth) { return x > clientWidth / 2 ? +1 : -1; }
-
-int WheelTurn(int* pendingDelta, int wheelDelta)
-{
-    // A turn of the wheel the other way starts afresh, so a whole notch always turns a page.
-    if ((*pendingDelta < 0 && wheelDelta > 0) || (*pendingDelta > 0 && wheelDelta < 0)) *pendingDelta = 0;
-    const long long sum = static_cast<long long>(*pendingDelta) + wheelDelta;
-    const long long notches = sum / -kWheelNotch;
-    // What is left of a notch waits for the next message; it never carries more than a notch.
-    *pendingDelta = static_cast<int>(sum % kWheelNotch);
-    if (notches > 0) return +1;
-    if (notches < 0) return -1;
-    return 0;
-}
 
 // The keys are those of the command table. Modifier keys are not looked at and every
 // auto-repeat counts.
@@ -32,11 +22,19 @@ void OnLeftButtonDown(LPARAM lParam)
     TurnPageBy(ClickDelta(x, theReader.clientWidth));
 }
 
-// Fine wheels and touchpads send parts of a notch; they add up until a whole notch turns a page.
-// One message turns one page whatever the number of notches.
+// Fine wheels and touchpads send parts of a notch; they add up until a whole notch turns a page,
+// unless the wheel rests for half a second first. One message turns one page whatever the number
+// of notches. With Ctrl held the wheel is a zoom gesture (a touchpad's pinch sends it so), which
+// turns no page and leaves what is held alone.
 void OnMouseWheel(WPARAM wParam)
 {
-    static int pendingDelta = 0;
-    const int delta = WheelTurn(&pendingDelta, static_cast<short>(HIWORD(wParam)));
-    if (delta) TurnPageBy(delta);
+    if (LOWORD(wParam) & MK_CONTROL) return;
+    static int held = 0;
+    static std::uint32_t lastTime = 0;
+    // The time the message was made, not the time it is handled: a long paint delays the queue.
+    const std::uint32_t now = static_cast<std::uint32_t>(GetMessageTime());
+    const WheelStep step = StepWheel(held, lastTime, static_cast<short>(HIWORD(wParam)), now);
+    held = step.held;
+    lastTime = now;
+    if (step.turn) TurnPageBy(step.turn);
 }

@@ -60,6 +60,8 @@ void ShutDownReader()
 {
     SaveBookmark(0);  // the last position
     CReader& r = theReader;
+    // A turn still animating holds the system's timers fast; nothing animates from here on.
+    r.turnTimer.Release();
     r.textFont.Reset();
     r.pageNumberFont.Reset();
     // The picture read-ahead's worker may be inside GDI+, which must outlive every call into it.

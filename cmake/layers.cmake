@@ -93,6 +93,7 @@ set(QUILLET_PURE_SOURCES
   reader/bookmark_text.cpp reader/font_setting.cpp reader/scan_decimal.cpp
   surface/blend_weight.cpp surface/scale_bilinear.cpp surface/scale_avx2.cpp surface/vector_path.cpp
   viewer/page_turn.cpp
+  app/full_screen_monitor.cpp app/wheel_turn.cpp
   viewer/picture/picture_fit.cpp viewer/picture/picture_order.cpp
   viewer/text/layout_core.cpp viewer/text/layout_storage.cpp
   viewer/text/text_paging.cpp viewer/text/text_search.cpp

@@ -41,7 +41,10 @@ void LoadSystemDlls()
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    Find(LoadSystem32Dll(L"winmm.dll"), "PlaySoundW", &systemDlls.playSound);
+    HMODULE multimedia = LoadSystem32Dll(L"winmm.dll");
+    Find(multimedia, "PlaySoundW", &systemDlls.playSound);
+    Find(multimedia, "timeBeginPeriod", &systemDlls.timeBeginPeriod);
+    Find(multimedia, "timeEndPeriod", &systemDlls.timeEndPeriod);
     HMODULE dialogs = LoadSystem32Dll(L"comdlg32.dll");
     Find(dialogs, "GetOpenFileNameW", &systemDlls.getOpenFileName);
     Find(dialogs, "ChooseFontW", &systemDlls.chooseFont);

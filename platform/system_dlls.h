@@ -24,6 +24,8 @@ struct GdiplusFunctions {
 
 struct SystemDlls {
     decltype(&PlaySoundW) playSound = nullptr;
+    decltype(&timeBeginPeriod) timeBeginPeriod = nullptr;
+    decltype(&timeEndPeriod) timeEndPeriod = nullptr;
     decltype(&GetOpenFileNameW) getOpenFileName = nullptr;
     decltype(&ChooseFontW) chooseFont = nullptr;
     GdiplusFunctions gdiplus;

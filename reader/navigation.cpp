@@ -12,6 +12,7 @@ void StartTurnEffect()
         systemDlls.playSound(MAKEINTRESOURCEW(IDW_PAGE_TURN), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
     theReader.turnProgress = 0.0f;
     theReader.animating = true;
+    theReader.turnTimer.Raise();
 }
 
 void TurnPageBy(int delta)
@@ -44,5 +45,8 @@ void AnimationTick()
     // Only what the next frame changes is repainted; the rest of the window shows it already.
     if (theReader.animating) InvalidateNextFrame(theReader.surfaces, theReader.window, next);
     theReader.turnProgress = next;
-    if (theReader.turnProgress >= 1.0f) theReader.animating = false;
+    if (theReader.turnProgress >= 1.0f) {
+        theReader.animating = false;
+        theReader.turnTimer.Release();
+    }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/timer_resolution.h"
 #include "reader/bookmark_text.h"
 #include "reader/reader_host.h"
 #include "surface/dib.h"
@@ -28,6 +29,8 @@ struct CReader {
     CDIB skin;
     bool animating = false;
     float turnProgress = 1.0f;
+    // Raised while a turn animates, so that the 20 ms timer keeps its pace on Windows.
+    TimerResolution turnTimer;
     bool pageSizeChanged = false;
     PageSurfaces surfaces;
     COLORREF textColour = 0;

@@ -211,6 +211,46 @@ TEST_F(Input, TwoPageToggleMakesThePageEven)
     RunMenuCommand(kCmdTwoPage);
 }
 
+// A touchpad's pinch comes as the wheel with Ctrl held: it turns nothing and adds nothing to a
+// part of a notch. The parts of a notch add up only while they come without a rest of half a
+// second; posted messages carry the time they were posted, as the system stamps wheel input.
+TEST_F(Input, CtrlWheelTurnsNothingAndARestedPartOfANotchIsLetGo)
+{
+    Open(WriteTestFile(L"wheel.txt", Lines(23 * 9)), window);
+    theReader.twoPage = 0;
+    ASSERT_EQ(TextViewer()->GoToPage(4), 1);
+    const auto wheel = [](WORD keys, int delta) { return MAKEWPARAM(keys, static_cast<WORD>(delta)); };
+    struct Case { const char* name; WPARAM wParam; int page; } sent[] = {
+        {"a pinch of a notch", wheel(MK_CONTROL, -120), 4},
+        {"a pinch the other way", wheel(MK_CONTROL, 240), 4},
+        {"half a pinch", wheel(MK_CONTROL, -60), 4},
+        {"half a notch after it waits", wheel(0, -60), 4},
+        {"the other half makes the notch", wheel(0, -60), 5},
+        {"Shift does not stop a notch", wheel(MK_SHIFT, 120), 4},
+        {"a pinch with a button down", wheel(MK_CONTROL | MK_LBUTTON, 120), 4},
+    };
+    for (const Case& c : sent) {
+        SendMessageW(window, WM_MOUSEWHEEL, c.wParam, 0);
+        EXPECT_EQ(theReader.currentPage, c.page) << c.name;
+    }
+
+    const auto post = [&](int delta) {
+        PostMessageW(window, WM_MOUSEWHEEL, wheel(0, delta), 0);
+        PumpMessages();
+    };
+    post(-60);
+    post(-60);
+    EXPECT_EQ(theReader.currentPage, 5) << "two halves in a row";
+    post(-60);
+    Sleep(600);
+    post(-60);
+    EXPECT_EQ(theReader.currentPage, 5) << "the half before the rest was let go";
+    post(-60);
+    EXPECT_EQ(theReader.currentPage, 6) << "the half after the rest is kept";
+    post(120);
+    EXPECT_EQ(theReader.currentPage, 5) << "a whole notch still turns";
+}
+
 TEST_F(Input, AnEmptyBookNamesItselfInTheTitle)
 {
     Open(WriteTestFile(L"full.txt", Lines(23 * 3)), window);

@@ -18,6 +18,8 @@
 #include "tests/support/opened_document.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/test_window.h"
+#include "tests/support/timer_periods.h"
+#include "platform/system_dlls.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
@@ -243,6 +245,55 @@ TEST_F(Window, TurnAnimatesForTenTicksAndStopsAtTheEdges)
     GoToPageWithSound(0);
     EXPECT_EQ(theReader.currentPage, 0);
     EXPECT_TRUE(theReader.animating);
+}
+
+// The system's timers run at 1 ms from a turn until its animation ends, begun once however
+// many turns come while it animates, and never ended without a begin.
+TEST_F(Window, ATurnHoldsTheTimersFastUntilItsAnimationEnds)
+{
+    StartTestReader();
+    ASSERT_NE(systemDlls.timeBeginPeriod, nullptr) << "winmm's timeBeginPeriod is loaded";
+    ASSERT_NE(systemDlls.timeEndPeriod, nullptr);
+    theReader.twoPage = 0;
+    LayOutLines(21 * 5);  // 6 pages
+    theReader.turnProgress = 1.0f;
+    theReader.animating = false;
+    const RecordedTimerPeriods periods;
+    using Calls = std::vector<int>;
+    const auto ticks = [&](int count) {
+        for (int tick = 0; tick < count; ++tick) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+    };
+
+    ticks(3);
+    EXPECT_EQ(RecordedTimerPeriods::calls, Calls{}) << "idle ticks";
+    TurnPageBy(+1);
+    EXPECT_EQ(RecordedTimerPeriods::calls, Calls{1}) << "a turn begins the 1 ms period";
+    ticks(9);
+    EXPECT_EQ(RecordedTimerPeriods::calls, Calls{1}) << "nine ticks in";
+    ticks(1);
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1})) << "the tenth tick ends the animation and the period";
+    ticks(5);
+
+    TurnPageBy(+1);
+    ticks(4);
+    TurnPageBy(+1);  // during the turn: the animation starts again, the period stays as it is
+    GoToPageWithSound(0);
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1, 1})) << "turns during a turn";
+    ticks(9);
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1, 1})) << "the last turn animates on";
+    ticks(1);
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1, 1, -1}));
+
+    TurnPageBy(-1);
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1, 1, -1})) << "a turn refused on the first page";
+
+    RecordedTimerPeriods::calls.clear();
+    RecordedTimerPeriods::beginResult = TIMERR_NOCANDO;
+    TurnPageBy(+1);
+    TurnPageBy(+1);
+    ticks(10);
+    EXPECT_FALSE(theReader.animating);
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, 1})) << "a refused begin is tried again and never ended";
 }
 
 // Alt+Enter is an accelerator: it toggles full screen and never reaches the page keys.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <vector>
+
 #include "app/context_menu.h"
 #include "app/full_screen.h"
 #include "reader/reader.h"
@@ -32,6 +35,21 @@ RECT PrimaryMonitor()
     EXPECT_TRUE(EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode));
     return RECT{mode.dmPosition.x, mode.dmPosition.y, mode.dmPosition.x + static_cast<LONG>(mode.dmPelsWidth),
                 mode.dmPosition.y + static_cast<LONG>(mode.dmPelsHeight)};
+}
+
+BOOL CALLBACK AddMonitorInfo(HMONITOR monitor, HDC, LPRECT, LPARAM list)
+{
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<MONITORINFOEXW>*>(list)->push_back(info);
+    return TRUE;
+}
+
+std::vector<MONITORINFOEXW> Monitors()
+{
+    std::vector<MONITORINFOEXW> monitors;
+    EXPECT_TRUE(EnumDisplayMonitors(nullptr, nullptr, AddMonitorInfo, reinterpret_cast<LPARAM>(&monitors)));
+    return monitors;
 }
 
 bool FullScreenItemChecked()
@@ -104,6 +122,30 @@ TEST_F(FullScreen, EnteringCoversTheMonitorAndLeavingRestoresExactly)
         PumpMessages();
         if (!c.maximise) ExpectSameRect(StateOf(window).rect, before.rect, c.name);
     }
+}
+
+// The rectangle comes from the monitor that the chosen device shows, which at 100 % is the
+// rectangle of the device's mode; the monitor list names the device as the device list does.
+TEST_F(FullScreen, CoversTheMonitorThatDeviceZeroShows)
+{
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    ASSERT_TRUE(EnumDisplayDevicesW(nullptr, 0, &device, 0));
+    const MONITORINFOEXW* shown = nullptr;
+    const std::vector<MONITORINFOEXW> monitors = Monitors();
+    for (const MONITORINFOEXW& monitor : monitors)
+        if (std::wcscmp(monitor.szDevice, device.DeviceName) == 0) shown = &monitor;
+    ASSERT_NE(shown, nullptr) << "a monitor names device 0";
+    ExpectSameRect(shown->rcMonitor, PrimaryMonitor(), "the monitor at 100 % is the mode");
+
+    SetWindowPos(window, nullptr, 100, 80, 640, 480, SWP_NOZORDER);
+    PumpMessages();
+    ToggleFullScreen();
+    PumpMessages();
+    ASSERT_EQ(theReader.fullScreen, 1);
+    ExpectSameRect(StateOf(window).rect, shown->rcMonitor, "full screen");
+    ToggleFullScreen();
+    PumpMessages();
 }
 
 TEST_F(FullScreen, EscLeavesOnlyFullScreenAndTheMenuItemIsChecked)

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/context_menu.h"
 #include "app/main_window.h"
 #include "reader/bookmarks.h"
+#include "reader/navigation.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
@@ -15,6 +17,7 @@
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
+#include "tests/support/timer_periods.h"
 #include "viewer/viewer.h"
 
 // The shutdown ends the reader, so it has a program of its own: first before the reader has
@@ -45,5 +48,25 @@ TEST(Shutdown, StoresTheLastPositionOnlyWhenADocumentWasOpened)
     LoadBookmarks();
     const Menu menu(BuildContextMenu());
     EXPECT_EQ(MenuText(menu.Get(), kCmdLastPosition), L"최종 : last.txt -> Pg(8)");
+    DeleteSettingsKey();
+}
+
+// A reader closed while a turn animates gives the 1 ms timer period back, once.
+TEST(Shutdown, EndsTheTimerPeriodOfATurnStillAnimating)
+{
+    HWND window = StartTestReader();
+    theReader.turnProgress = 1.0f;
+    theReader.animating = false;
+    const RecordedTimerPeriods periods;
+    using Calls = std::vector<int>;
+    StartTurnEffect();
+    SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+    ASSERT_EQ(RecordedTimerPeriods::calls, Calls{1});
+    ShutDownReader();
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1})) << "the shut-down ends it";
+    for (int tick = 0; tick < 10; ++tick) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+    ShutDownReader();
+    EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1})) << "the animation's end and a second shut-down end nothing";
+    EXPECT_FALSE(theReader.animating);
     DeleteSettingsKey();
 }
