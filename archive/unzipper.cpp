@@ -18,6 +18,7 @@ namespace {
 
 constexpr uint32_t kReadStep = 1u << 20;  // keeps each count well inside minizip's int result
 constexpr uLong kEncryptedFlag = 1;
+constexpr uLong kUtf8NameFlag = 1u << 11;
 constexpr int kExactCase = 1;
 constexpr int kIgnoreAsciiCase = 2;
 // unzLocateFile refuses a name this long or longer and compares only this many bytes of a
@@ -71,6 +72,24 @@ bool GoToListedEntry(UnzipperState& state, const char* name, int caseMode)
         && unzStringFileNameCompare(current, name, caseMode) == 0;
 }
 
+// Decompresses the current entry whole into buffer, never past bufferSize bytes; true only when
+// exactly its listed size came out and its CRC-32 matched.
+bool ReadCurrentEntry(unzFile handle, void* buffer, uint32_t bufferSize)
+{
+    if (unzOpenCurrentFile(handle) != UNZ_OK)
+        return false;
+    unz_file_info64 info;
+    const bool readable = ReadCurrentInfo(handle, info, nullptr, 0) && IsStoredOrDeflated(info)
+        && (info.flag & kEncryptedFlag) == 0;
+    uint32_t copied = 0;
+    // minizip compares the CRC-32 only when the whole listed size has come out, so a stream that
+    // ends early closes cleanly and the count has to be compared as well.
+    const bool complete = readable && CopyOpenEntry(handle, static_cast<unsigned char*>(buffer), bufferSize, copied)
+        && copied == info.uncompressed_size;
+    const bool crcMatched = unzCloseCurrentFile(handle) == UNZ_OK;
+    return complete && crcMatched;
+}
+
 }  // namespace
 
 Unzipper::Unzipper() : state(new UnzipperState) {}
@@ -113,9 +132,11 @@ int Unzipper::ListEntries(std::vector<ZipEntryInfo>& out)
         record.name[std::min<uLong>(info.size_filename, sizeof record.name - 1)] = '\0';
         record.compressedSize = ClampToUint32(info.compressed_size);
         record.uncompressedSize = ClampToUint32(info.uncompressed_size);
-        unz64_file_pos place;
-        if (std::strlen(record.name) <= kLongestFoundName && unzGetFilePos64(handle, &place) == UNZ_OK)
-            state->places.Note(record.name, place);
+        record.utf8Name = (info.flag & kUtf8NameFlag) != 0;
+        unz64_file_pos place{};
+        const bool placed = unzGetFilePos64(handle, &place) == UNZ_OK;
+        record.place = {place.pos_in_zip_directory, place.num_of_file};
+        if (placed && std::strlen(record.name) <= kLongestFoundName) state->places.Note(record.name, place);
         out.push_back(record);
         if (unzCloseCurrentFile(handle) != UNZ_OK)
             return -1;
@@ -137,18 +158,17 @@ bool Unzipper::ReadEntry(const char* name, void* buffer, uint32_t bufferSize, bo
         if (unzLocateFile(handle, name, caseMode) != UNZ_OK)
             return false;
     }
-    if (unzOpenCurrentFile(handle) != UNZ_OK)
-        return false;
-    unz_file_info64 info;
-    const bool readable = ReadCurrentInfo(handle, info, nullptr, 0) && IsStoredOrDeflated(info)
-        && (info.flag & kEncryptedFlag) == 0;
-    uint32_t copied = 0;
-    // minizip compares the CRC-32 only when the whole listed size has come out, so a stream that
-    // ends early closes cleanly and the count has to be compared as well.
-    const bool complete = readable && CopyOpenEntry(handle, static_cast<unsigned char*>(buffer), bufferSize, copied)
-        && copied == info.uncompressed_size;
-    const bool crcMatched = unzCloseCurrentFile(handle) == UNZ_OK;
-    return complete && crcMatched;
+    return ReadCurrentEntry(handle, buffer, bufferSize);
+}
+
+bool Unzipper::ReadEntryAt(const ZipEntryPlace& place, void* buffer, uint32_t bufferSize)
+{
+    unzFile handle = state->handle;
+    if (handle == nullptr) return false;
+    unz64_file_pos position{place.directoryOffset, place.number};
+    // minizip reads the directory record at that offset, and refuses one that is none.
+    if (unzGoToFilePos64(handle, &position) != UNZ_OK) return false;
+    return ReadCurrentEntry(handle, buffer, bufferSize);
 }
 
 void Unzipper::Close()

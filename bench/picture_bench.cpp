@@ -5,14 +5,17 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_window.h"
 #include "bench/bench_files.h"
 #include "bench/bench_pictures.h"
 #include "bench/timing.h"
+#include "reader/open_document.h"
 #include "reader/reader.h"
 #include "platform/system_dlls.h"
 #include "surface/scale_bilinear.h"
@@ -70,11 +73,12 @@ int main()
 
     theReader.window = window;
     theReader.twoPage = true;
-    OpenedDocument document;
-    document.kind = DocumentClass::Pictures;
-    document.path = folder + names[0];
-    document.fileName = names[0];
-    CViewerPicture viewer(theReader.host, document);
+    std::optional<OpenedDocument> document = ReadDocument((folder + names[0]).c_str());
+    if (!document) {
+        std::fprintf(stderr, "the bench folder does not open\n");
+        return 1;
+    }
+    CViewerPicture viewer(theReader.host, std::move(*document));
     if (viewer.PageCount() != 2) {
         std::fprintf(stderr, "the bench folder holds %d pictures, not 2\n", viewer.PageCount());
         return 1;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "reader/reader.h"
+#include "viewer/picture/picture_document.h"
 #include "viewer/picture/picture_order.h"
 #include "viewer/text/decode_text.h"
 #include "viewer/text/layout_storage.h"
@@ -79,20 +80,31 @@ std::optional<OpenedDocument> ReadDocument(const wchar_t* path)
         document.fileName = document.path.substr(slash + 1);
         if (document.kind == DocumentClass::Text && !PrepareText(path, &document.text, &document.room))
             return std::nullopt;
+        if (document.kind == DocumentClass::Pictures)
+            document.pictures = ListPictureDocument(document.path, document.fileName);
         return document;
     } catch (const std::bad_alloc&) {
-        // Only the names can throw.
+        // Only the names and the picture listing can throw.
         return std::nullopt;
     }
 }
 
 bool OpenDocument(const wchar_t* path)
 {
+    CReader& r = theReader;
     std::optional<OpenedDocument> document = ReadDocument(path);
     if (!document) return false;
+    if (document->pictures.archiveNotOpened) {
+        // The box runs a message loop of its own, in which the reader goes on showing the
+        // document it shows and the user may open another; one opened meanwhile is newer and wins.
+        const unsigned openedBefore = r.documentsOpened;
+        MessageBoxW(nullptr, L"zip open fail", L"Quillet", MB_OK);
+        if (r.documentsOpened != openedBefore) return false;
+    }
     // The text a waiting document replaces stays with the viewer that shows it until the next
     // paint replaces that viewer too.
-    theReader.pending = std::move(document);
-    InvalidateRect(theReader.window, nullptr, FALSE);
+    r.pending = std::move(document);
+    ++r.documentsOpened;
+    InvalidateRect(r.window, nullptr, FALSE);
     return true;
 }

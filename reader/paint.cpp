@@ -41,8 +41,8 @@ void Paint(HDC dc)
         r.viewer->Draw(client, dc);
         return;
     }
-    // No viewer while one is built (a box inside its building may paint): the buffer is cleared,
-    // so the next viewer's present makes the whole frame.
+    // No viewer before the start-up makes the first one: the buffer is cleared, so the first
+    // viewer's present makes the whole frame.
     if (backBuffer.bits) backBuffer.Clear(0);
     ForgetPresentedFrame();
 }

@@ -18,7 +18,10 @@
 struct CReader {
     // The document opened since the last paint, which that paint gives a viewer.
     std::optional<OpenedDocument> pending;
-    // Shows the document of the last paint; null before the first one and while one is built.
+    // Counts the documents made pending, so that an open that waited for a box can tell whether
+    // another was opened meanwhile.
+    unsigned documentsOpened = 0;
+    // Shows the document of the last paint; null before the start-up makes the first one.
     std::unique_ptr<CViewer> viewer;
     ReaderHost host{*this};
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/unzipper.h"
@@ -22,6 +26,9 @@
 // tools/make_picture_fixtures.py writes the pictures, folders and archives here at build time.
 #ifndef QUILLET_PICTURE_FIXTURES
 #error "QUILLET_PICTURE_FIXTURES must name the folder of the picture fixtures"
+#endif
+#if !defined(QUILLET_ZIP_FIXTURES) || !defined(QUILLET_SWEEP_FIXTURES)
+#error "QUILLET_ZIP_FIXTURES and QUILLET_SWEEP_FIXTURES must name the folders of the zip and sweep fixtures"
 #endif
 
 namespace {
@@ -148,6 +155,97 @@ TEST_F(Pictures, ArchiveOpensByAPathTheAnsiCodePageCannotSpell)
     LoadPictureBytes(*viewer, 3, bytes);
     EXPECT_EQ(bytes.size, viewer->pictures[3].size) << "the entry is read from the archive held open";
     EXPECT_EQ(Title().rfind(L"Quillet - Ελληνικά ქართული.zip [1 / 4] =>", 0), 0u) << testing::PrintToString(Title());
+}
+
+// The names as the archive writes them: UTF-8 where the entry's flag says so, under any code page;
+// the ANSI code page where it does not. Each picture is read by its place, whatever its name; read
+// by a name that went through the ANSI code page and back, a UTF-8 name under code page 949 was
+// found nowhere. The run under the Korean locale sets QUILLET_EXPECT_ACP to 949.
+TEST_F(Pictures, ArchiveNamesAsTheArchiveWroteThem)
+{
+    if (const char* expected = std::getenv("QUILLET_EXPECT_ACP"))
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected))) << "the locale's code page";
+    // The name written in code page 949 without the flag: Hangul there, Latin letters in 1252.
+    std::wstring ansiName;
+    if (GetACP() == 949) ansiName = L"가나.png";
+    else if (GetACP() == 1252) ansiName = L"\x00B0\x00A1\x00B3\x00AA.png";
+    else FAIL() << "no names known for code page " << GetACP();
+
+    CViewerPicture* viewer = Open(Fixture(L"hangul.zip"), 1);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(Names(*viewer), (std::vector<std::wstring>{L"z.png", ansiName, L"하늘/가.png", L"하늘/다.png"}));
+    EXPECT_EQ(Title(), L"Quillet - hangul.zip [1 / 4] =>  \"z.png\"  \"" + ansiName + L"\"");
+    EXPECT_TRUE(BackBufferAt(200, 300, kYellow));
+    EXPECT_TRUE(BackBufferAt(600, 300, kGreen));
+    ASSERT_EQ(viewer->TurnPage(1), 1);
+    Repaint();
+    EXPECT_EQ(Title(), L"Quillet - hangul.zip [3 / 4] =>  \"하늘/가.png\"  \"하늘/다.png\"");
+    EXPECT_TRUE(BackBufferAt(200, 300, kRed));
+    EXPECT_TRUE(BackBufferAt(600, 300, kBlue));
+}
+
+// A reader that reads each picture by its name, turned into the ANSI code page, reads what the
+// read by place reads for every entry whose name survives the round trip: the first entry of a
+// name into the listed size of its last, the damaged and the missing alike. Every archive of the
+// fixtures is read so.
+TEST_F(Pictures, ArchivePicturesReadByPlaceAsByName)
+{
+    std::vector<std::wstring> archives;
+    for (const std::wstring& folder : {Fixture(L""), HostPath(QUILLET_ZIP_FIXTURES, L""),
+                                       HostPath(QUILLET_SWEEP_FIXTURES, L"archives\\")}) {
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((folder + L"*.zip").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do archives.push_back(folder + found.cFileName);
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    ASSERT_GE(archives.size(), 30u) << "the fixtures are made at build time";
+    int compared = 0;
+    for (const std::wstring& path : archives) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        std::optional<OpenedDocument> document = ReadDocument(path.c_str());
+        ASSERT_TRUE(document.has_value());
+        if (document->pictures.archiveNotOpened) continue;
+        CViewerPicture viewer(theReader.host, std::move(*document));
+        Unzipper byName;
+        ASSERT_TRUE(byName.Open(path.c_str()));
+        std::vector<ZipEntryInfo> listed;
+        byName.ListEntries(listed);
+        for (const ZipEntryInfo& info : listed) {
+            const std::string stored = info.name;
+            const std::wstring name = AnsiToWide(stored);
+            // A flagged name that is not ASCII is named otherwise now; the search refuses names of
+            // 256 bytes and more, which the place reads.
+            const bool ascii = std::all_of(stored.begin(), stored.end(), [](char c) { return c > 0; });
+            if ((info.utf8Name && !ascii) || stored.size() > 255 || WideToAnsi(name) != stored) continue;
+            const auto picture = std::find_if(viewer.pictures.begin(), viewer.pictures.end(),
+                                              [&](const PictureEntry& entry) { return entry.name == name; });
+            if (picture == viewer.pictures.end()) continue;
+            SCOPED_TRACE(stored);
+            // The entry read is the first of the name, the buffer sized by the last.
+            uint32_t firstSize = 0, lastSize = 0;
+            bool first = true;
+            for (const ZipEntryInfo& other : listed) {
+                if (AnsiToWide(other.name) != name) continue;
+                if (first) firstSize = other.uncompressedSize;
+                first = false;
+                lastSize = other.uncompressedSize;
+            }
+            EXPECT_EQ(picture->size, lastSize);
+            CMem byPlace;
+            LoadPictureBytes(viewer, static_cast<int>(picture - viewer.pictures.begin()), byPlace);
+            CMem searched;
+            if (searched.Allocate(picture->size) && !byName.ReadEntry(stored.c_str(), searched.data, searched.size, true))
+                searched.Release();
+            ASSERT_EQ(byPlace.size, searched.size);
+            // Past a shorter first entry's bytes the buffers hold what they held before the read.
+            const uint32_t written = std::min(byPlace.size, firstSize);
+            EXPECT_TRUE(written == 0 || std::memcmp(byPlace.data, searched.data, written) == 0);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 60);
 }
 
 TEST_F(Pictures, DocumentsWithoutPicturesGiveEmptyLists)

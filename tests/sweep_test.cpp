@@ -252,8 +252,9 @@ TEST_F(Sweep, ArchivesThatLieEndInTheirReaction)
         {L"zip64_central.zip", false, BasePictures({red, green, blue, yellow})},
         // A zip64 size that its local header does not repeat stops the listing at once.
         {L"zip64_huge.zip", false, {}},
-        // Names of 65,535 bytes are cut to 259: one is then no picture, the other cannot be found.
-        {L"names_65535.zip", false, {{L"ok.png", blue}, {cutName + L".png", kBlackArea}}},
+        // Names of 65,535 bytes are cut to 259: one is then no picture, the other is read by its
+        // place under its cut name.
+        {L"names_65535.zip", false, {{L"ok.png", blue}, {cutName + L".png", green}}},
     };
     for (const ArchiveCase& c : cases) ExpectArchive(c);
 }

@@ -365,6 +365,22 @@ def main():
         ("6.png", png(small(MAGENTA))),
     ])
 
+    # Names as zip tools write them: Hangul in UTF-8 with the entry's UTF-8 flag (zipfile sets it for
+    # every name that is not ASCII), and one in code page 949 without the flag. zipfile writes only
+    # ASCII or flagged UTF-8, so that name is written as ASCII of its length and replaced after.
+    hangul = os.path.join(out, "hangul.zip")
+    placeholder, ansi_name = b"XXXX.png", "\uac00\ub098.png".encode("cp949")
+    assert len(placeholder) == len(ansi_name)
+    write_zip(hangul, [
+        ("\ud558\ub298/\ub2e4.png", png(small(BLUE))), ("\ud558\ub298/\uac00.png", png(small(RED))),
+        (placeholder.decode("ascii"), png(small(GREEN))), ("z.png", png(small(YELLOW))),
+    ])
+    with open(hangul, "rb") as f:
+        blob = f.read()
+    assert blob.count(placeholder) == 2  # the local and the central header
+    with open(hangul, "wb") as f:
+        f.write(blob.replace(placeholder, ansi_name))
+
     with open(os.path.join(out, "not_a_zip.zip"), "wb") as f:
         f.write(b"This is a text file with a zip file's name.\r\n")
 

@@ -254,7 +254,7 @@ def write_archives(out):
     hand_zip(os.path.join(out, "entries_65535.zip"), many)
 
     # Names of 65,535 bytes: one whose cut name is no picture, one whose cut name is a picture
-    # that cannot be found again, and a short one after them.
+    # read by its place, and a short one after them.
     hand_zip(os.path.join(out, "names_65535.zip"), [
         (b"n" * 65531 + b".png", png(flat(RED)), None),
         (b"x" * 255 + b".png" + b"y" * (65535 - 259), png(flat(GREEN)), None),

@@ -169,6 +169,14 @@ def main():
     ])
     edit_entry(outdir, "encrypted.zip", 1, "flags", lambda old: old | 1)
 
+    # zipfile writes a name that is not ASCII in UTF-8 with the entry's UTF-8 flag (bit 11), and an
+    # ASCII name without it; the flagged name comes twice, the later entry the longer.
+    write_archive(outdir, "utf8_names.zip", [
+        ("\ud55c\uae00/\uccab\uc9f8.txt", b"first", DEFLATED),
+        ("plain.txt", b"plain", STORED),
+        ("\ud55c\uae00/\uccab\uc9f8.txt", b"a later entry of the name", STORED),
+    ])
+
     with open(os.path.join(outdir, "basic.zip"), "rb") as f:
         whole = f.read()
     with open(os.path.join(outdir, "truncated.zip"), "wb") as f:

@@ -52,3 +52,11 @@ std::string WideToAnsi(const std::wstring& text)
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), count, &ansi[0], length, nullptr, nullptr);
     return ansi;
 }
+
+std::wstring NameOfEntry(const ZipEntryInfo& entry)
+{
+    if (!entry.utf8Name) return AnsiToWide(entry.name);
+    std::wstring wide;
+    ConvertMultiByte(CP_UTF8, wide, entry.name, -1);
+    return wide;
+}

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "archive/unzipper.h"
+
 // The conversions between the system ANSI code page (CP_ACP, flags 0) and UTF-16, each in two
 // calls, one measuring and one converting.
 
@@ -15,6 +17,10 @@ int AnsiBytesToWide(std::wstring& dest, const char* bytes, int count);
 // becomes its default character.
 std::wstring AnsiToWide(const std::string& text);
 std::string WideToAnsi(const std::wstring& text);
+
+// The name of a listed archive entry: UTF-8 when the entry's flag says so, otherwise the ANSI code
+// page, as the archive's writer meant it.
+std::wstring NameOfEntry(const ZipEntryInfo& entry);
 
 // Makes text length code units long; false, with text empty, when they cannot be held.
 bool SizeText(std::wstring& text, size_t length);

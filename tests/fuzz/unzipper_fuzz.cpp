@@ -1,13 +1,15 @@
 // Opens each input as an archive, lists it and reads every listed entry into a buffer of exactly
 // its listed size, as the picture viewer does; AddressSanitizer reports any read or write past it.
 // Reads must also give what a reader that never listed the archive gives, which searches the
-// directory from its first entry: the same result and the same bytes. Each search costs a walk
+// directory from its first entry: the same result and the same bytes, by name and, for the first
+// entry of each name, by its place. Each search costs a walk
 // of the directory, so at most about 64 entries spread over it are compared.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +75,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < entries.size(); ++i) {
         readBoth(i, true);
         readBoth(i, false);
+    }
+    // Each entry read by its place, as the picture viewer reads it: never past the buffer, and for
+    // the first entry of a name what the search by that name reads.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ZipEntryInfo& entry = entries[i];
+        const uint32_t size = entry.uncompressedSize <= kLargestBuffer ? entry.uncompressedSize : 4096;
+        std::vector<unsigned char> placed(size);
+        const bool placedRead = archive.ReadEntryAt(entry.place, placed.data(), size);
+        bool firstOfName = std::strlen(entry.name) <= 255;
+        for (size_t j = 0; j < i && firstOfName; ++j) firstOfName = std::strcmp(entries[j].name, entry.name) != 0;
+        if (!firstOfName || (i % stride != 0 && i + 1 != entries.size())) continue;
+        std::vector<unsigned char> searched(size);
+        const bool searchedRead = searching.ReadEntry(entry.name, searched.data(), size, true);
+        if (placedRead != searchedRead || placed != searched) {
+            std::fprintf(stderr, "entry %zu (%s) read %d by its place, %d by the search\n", i, entry.name,
+                         placedRead, searchedRead);
+            __builtin_trap();
+        }
     }
     return 0;
 }

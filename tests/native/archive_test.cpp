@@ -232,6 +232,82 @@ TEST(UnzipperPlaces, NamesTheSearchTellsApartStayApart)
     std::remove(archive.c_str());
 }
 
+Outcome ReadAt(Unzipper& zip, const ZipEntryPlace& place, uint32_t size)
+{
+    Bytes buffer(size + kGuard, kFill);
+    const bool read = zip.ReadEntryAt(place, buffer.data(), size);
+    return {read, buffer};
+}
+
+// Every listed entry reads by its place, and it is the entry itself: the first entry of a name
+// reads what the search by that name reads, in any order, a later entry of a name and one whose
+// name the search refuses read their own bytes.
+TEST(UnzipperPlaces, EveryListedEntryReadsByItsPlace)
+{
+    const std::string names = WriteNamesArchive();
+    ASSERT_FALSE(names.empty());
+    std::vector<std::string> archives = FixtureArchives();
+    archives.push_back(names);
+    int compared = 0;
+    for (const std::string& archive : archives) {
+        SCOPED_TRACE(archive);
+        Unzipper zip;
+        if (!zip.Open(Wide(archive).c_str())) continue;
+        std::vector<ZipEntryInfo> listed;
+        zip.ListEntries(listed);
+        for (bool backward : {true, false}) {
+            for (size_t k = 0; k < listed.size(); ++k) {
+                const size_t i = backward ? listed.size() - 1 - k : k;
+                const ZipEntryInfo& entry = listed[i];
+                SCOPED_TRACE(testing::PrintToString(std::string(entry.name).substr(0, 40)));
+                const uint32_t size = entry.uncompressedSize <= kLargestBuffer ? entry.uncompressedSize : 4096;
+                const bool firstOfName = std::none_of(listed.begin(), listed.begin() + static_cast<long>(i),
+                    [&](const ZipEntryInfo& earlier) { return std::strcmp(earlier.name, entry.name) == 0; });
+                if (!firstOfName || std::strlen(entry.name) > 255) continue;
+                EXPECT_EQ(ReadAt(zip, entry.place, size), Searched(archive, entry.name, size, true));
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 60);
+
+    Unzipper zip;
+    ASSERT_TRUE(zip.Open(Wide(names).c_str()));
+    std::vector<ZipEntryInfo> listed;
+    ASSERT_EQ(11, zip.ListEntries(listed));
+    const auto text = [](const Outcome& o, size_t size) { return std::string(o.buffer.begin(), o.buffer.begin() + size); };
+    const Outcome later = ReadAt(zip, listed[4].place, listed[4].uncompressedSize);
+    EXPECT_TRUE(later.read);
+    EXPECT_EQ(text(later, listed[4].uncompressedSize), "the later and longer entry of the name");
+    const Outcome longName = ReadAt(zip, listed[6].place, 3);
+    EXPECT_TRUE(longName.read) << "a name of 256 bytes, which the search refuses";
+    EXPECT_EQ(text(longName, 3), "256");
+    // A place that holds no directory record, and any place while no archive is open.
+    ZipEntryPlace between = listed[1].place;
+    between.directoryOffset += 1;
+    EXPECT_FALSE(ReadAt(zip, between, 16).read);
+    Unzipper closed;
+    EXPECT_FALSE(ReadAt(closed, listed[0].place, 16).read);
+    std::remove(names.c_str());
+}
+
+// Names as zip tools write them: a name that is not ASCII carries the UTF-8 flag, its bytes
+// listed as they stand; an ASCII name carries none.
+TEST(UnzipperPlaces, ListingTellsTheUtf8FlagOfEachName)
+{
+    Unzipper zip;
+    ASSERT_TRUE(zip.Open(Wide(std::string(QUILLET_ZIP_FIXTURES) + "/utf8_names.zip").c_str()));
+    std::vector<ZipEntryInfo> listed;
+    ASSERT_EQ(3, zip.ListEntries(listed));
+    EXPECT_STREQ(listed[0].name, "\xED\x95\x9C\xEA\xB8\x80/\xEC\xB2\xAB\xEC\xA7\xB8.txt");
+    EXPECT_TRUE(listed[0].utf8Name);
+    EXPECT_FALSE(listed[1].utf8Name);
+    EXPECT_TRUE(listed[2].utf8Name);
+    const Outcome later = ReadAt(zip, listed[2].place, listed[2].uncompressedSize);
+    EXPECT_TRUE(later.read);
+    EXPECT_EQ(std::string(later.buffer.begin(), later.buffer.begin() + 25), "a later entry of the name");
+}
+
 // Two archives whose directories start at the same offset and hold the same name at different
 // places: what the first listing saw must not lead a read of the second archive.
 TEST(UnzipperPlaces, AnotherArchiveOpenedForgetsThePlacesOfTheFirst)

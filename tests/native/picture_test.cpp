@@ -57,6 +57,24 @@ TEST(PictureOrder, PicturesInCodeUnitOrder)
     EXPECT_TRUE(PictureCollection().InOrder().empty());
 }
 
+// Two entries of one name: the picture is read from the first entry's place into the later
+// entry's size, as a read by the name found the first entry.
+TEST(PictureOrder, ANameMetAgainKeepsThePlaceOfItsFirstEntry)
+{
+    PictureCollection archive;
+    archive.Offer(L"dup.png", 10, {100, 0});
+    archive.Offer(L"other.png", 20, {200, 1});
+    archive.Offer(L"dup.png", 30, {300, 2});
+    const std::vector<PictureEntry> listed = archive.InOrder();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].name, L"dup.png");
+    EXPECT_EQ(listed[0].size, 30u);
+    EXPECT_EQ(listed[0].place.directoryOffset, 100u);
+    EXPECT_EQ(listed[0].place.number, 0u);
+    EXPECT_EQ(listed[1].place.directoryOffset, 200u);
+    EXPECT_EQ(listed[1].place.number, 1u);
+}
+
 TEST(PictureFitting, HalfWindowsInSingleAndDoublePrecision)
 {
     struct Case { const char* name; bool split; int w, h, a, b; PictureFit fit; } cases[] = {

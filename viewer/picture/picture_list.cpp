@@ -2,52 +2,51 @@
 
 #include "platform/owners.h"
 #include "viewer/code_page.h"
-#include "viewer/picture/viewer_picture.h"
+#include "viewer/picture/picture_document.h"
 
-CViewerPicture::CViewerPicture(ViewerHost& viewerHost, const OpenedDocument& document)
-    : CViewer(viewerHost, document)
-{
-    BuildPictureList();
-}
+namespace {
 
-void CViewerPicture::BuildPictureList()
+void ListArchive(const std::wstring& path, PictureDocument& document)
 {
-    host.SetCurrentPage(0);
-    const std::wstring& fileName = shown.fileName;
-    const size_t dot = fileName.rfind(L'.');
-    if (dot == std::wstring::npos || dot == 0) return;
-    const std::wstring extension = fileName.substr(dot + 1);
-    if (extension.size() == 3 && EndsWithIgnoringAsciiCase(extension, L"zip")) ListArchive();
-    else ListFolder();
-}
-
-void CViewerPicture::ListArchive()
-{
-    fromArchive = true;
-    if (!unzipper.Open(shown.path.c_str())) {
-        MessageBoxW(nullptr, L"zip open fail", L"Quillet", MB_OK);
+    document.fromArchive = true;
+    auto archive = std::make_unique<Unzipper>();
+    if (!archive->Open(path.c_str())) {
+        document.archiveNotOpened = true;
         return;
     }
     std::vector<ZipEntryInfo> entries;
-    unzipper.ListEntries(entries);
+    archive->ListEntries(entries);
     PictureCollection collection;
-    for (const ZipEntryInfo& info : entries) collection.Offer(AnsiToWide(info.name), info.uncompressedSize);
-    pictures = collection.InOrder();
+    for (const ZipEntryInfo& info : entries) collection.Offer(NameOfEntry(info), info.uncompressedSize, info.place);
+    document.pictures = collection.InOrder();
+    document.archive = std::move(archive);
 }
 
-void CViewerPicture::ListFolder()
+void ListFolder(const std::wstring& path, PictureDocument& document)
 {
-    const std::wstring& path = shown.path;
     const size_t slash = path.rfind(L'\\');
     if (slash == std::wstring::npos || slash == 0) return;
-    folder = path.substr(0, slash + 1);
+    document.folder = path.substr(0, slash + 1);
 
     WIN32_FIND_DATAW found;
-    const FindHandle search(FindFirstFileW((folder + L"*.*").c_str(), &found));
+    const FindHandle search(FindFirstFileW((document.folder + L"*.*").c_str(), &found));
     if (!search) return;
     PictureCollection collection;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) collection.Offer(found.cFileName, 0);
     } while (FindNextFileW(search.Get(), &found));
-    pictures = collection.InOrder();
+    document.pictures = collection.InOrder();
+}
+
+}  // namespace
+
+PictureDocument ListPictureDocument(const std::wstring& path, const std::wstring& fileName)
+{
+    PictureDocument document;
+    const size_t dot = fileName.rfind(L'.');
+    if (dot == std::wstring::npos || dot == 0) return document;
+    const std::wstring extension = fileName.substr(dot + 1);
+    if (extension.size() == 3 && EndsWithIgnoringAsciiCase(extension, L"zip")) ListArchive(path, document);
+    else ListFolder(path, document);
+    return document;
 }

@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "viewer/code_page.h"
 #include "viewer/picture/viewer_picture.h"
 #include "platform/whole_file.h"
 
@@ -32,9 +31,8 @@ void LoadPictureBytes(CViewerPicture& viewer, int index, CMem& bytes)
         ReadWholeFile(viewer.folder + entry.name, bytes);
         return;
     }
-    const std::string name = WideToAnsi(entry.name);
     if (!bytes.Allocate(entry.size)) return;
-    ReadArchiveEntry(viewer, name, bytes);
+    ReadArchiveEntry(viewer, entry, bytes);
 }
 
 int ReadWholeFile(const std::wstring& path, CMem& bytes)
@@ -56,7 +54,7 @@ int ReadWholeFile(const std::wstring& path, CMem& bytes)
     return 1;
 }
 
-void ReadArchiveEntry(CViewerPicture& viewer, const std::string& name, CMem& bytes)
+void ReadArchiveEntry(CViewerPicture& viewer, const PictureEntry& entry, CMem& bytes)
 {
-    if (!viewer.unzipper.ReadEntry(name.c_str(), bytes.data, bytes.size, true)) bytes.Release();
+    if (!viewer.unzipper || !viewer.unzipper->ReadEntryAt(entry.place, bytes.data, bytes.size)) bytes.Release();
 }

@@ -32,6 +32,6 @@ void LoadPictureBytes(CViewerPicture& viewer, int index, CMem& bytes);
 // size counts only the bytes that the read delivered.
 int ReadWholeFile(const std::wstring& path, CMem& bytes);
 
-// Decompresses the archive entry of that ANSI name into the buffer already sized for it; the
+// Decompresses the archive entry at the picture's place into the buffer already sized for it; the
 // buffer is released when the entry cannot be read whole and intact.
-void ReadArchiveEntry(CViewerPicture& viewer, const std::string& name, CMem& bytes);
+void ReadArchiveEntry(CViewerPicture& viewer, const PictureEntry& entry, CMem& bytes);

@@ -29,14 +29,18 @@ bool CodeUnitLess::operator()(const std::wstring& a, const std::wstring& b) cons
     return a.size() < b.size();
 }
 
-void PictureCollection::Offer(const std::wstring& name, uint32_t size)
+void PictureCollection::Offer(const std::wstring& name, uint32_t size, const ZipEntryPlace& place)
 {
     const uint8_t type = PictureTypeOf(name);
     if (!type) return;
-    PictureEntry& entry = byName_[name];
-    entry.name = name;
+    const auto made = byName_.emplace(name, PictureEntry());
+    PictureEntry& entry = made.first->second;
+    if (made.second) {
+        entry.name = name;
+        entry.type = type;
+        entry.place = place;
+    }
     entry.size = size;
-    entry.type = type;
 }
 
 std::vector<PictureEntry> PictureCollection::InOrder() const

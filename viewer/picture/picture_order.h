@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "archive/unzipper.h"
 #include "viewer/picture/picture_formats.h"
 
 // One picture of the list: for a folder its bare file name and size 0, for an archive its full
-// entry name and listed uncompressed size; type is the code of its format (picture_formats.h).
+// entry name, listed uncompressed size and the place it is read from; type is the code of its
+// format (picture_formats.h).
 struct PictureEntry {
     std::wstring name;
     uint32_t size = 0;
     uint8_t type = 0;
+    ZipEntryPlace place;
 };
 
 // The picture type of a name by the extension it ends with (A-Z without case, no dot needed);
@@ -30,10 +33,11 @@ struct CodeUnitLess {
 };
 
 // Gathers the pictures of an archive or folder as they are listed: names that are no pictures
-// are passed over, and a name met again replaces what it brought before.
+// are passed over, and a name met again brings its size but keeps the place of the name's first
+// entry, so that two entries of one name read the first entry's bytes into the later one's size.
 class PictureCollection {
 public:
-    void Offer(const std::wstring& name, uint32_t size);
+    void Offer(const std::wstring& name, uint32_t size, const ZipEntryPlace& place = ZipEntryPlace());
     // The pictures offered, in code-unit order of their names.
     std::vector<PictureEntry> InOrder() const;
 

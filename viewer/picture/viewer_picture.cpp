@@ -1,7 +1,19 @@
 #include "viewer/picture/viewer_picture.h"
 
+#include <utility>
+
 #include "viewer/page_turn.h"
 #include "viewer/spread.h"
+
+CViewerPicture::CViewerPicture(ViewerHost& viewerHost, OpenedDocument document)
+    : CViewer(viewerHost, document),
+      fromArchive(document.pictures.fromArchive),
+      unzipper(std::move(document.pictures.archive)),
+      folder(std::move(document.pictures.folder)),
+      pictures(std::move(document.pictures.pictures))
+{
+    host.SetCurrentPage(0);
+}
 
 bool CViewerPicture::TurnPage(int delta) { return Turn(delta, host.TwoPage()); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,8 @@
 // name order: one picture split over both halves, or two side by side in two-page mode.
 class CViewerPicture : public CViewer {
 public:
-    // Lists the pictures of the document's archive or folder; an archive that cannot be opened
-    // says "zip open fail" and shows none.
-    CViewerPicture(ViewerHost& host, const OpenedDocument& document);
+    // Shows the pictures the open listed, from the first; it can neither fail nor ask anything.
+    CViewerPicture(ViewerHost& host, OpenedDocument document);
     ~CViewerPicture() override = default;
 
     void Draw(RECT client, HDC dc) override;
@@ -39,7 +39,8 @@ public:
     bool needsRender = true;
     bool turnForward = true;
     bool fromArchive = false;
-    Unzipper unzipper;
+    // The archive the pictures are read from; null for a folder and an archive that did not open.
+    std::unique_ptr<Unzipper> unzipper;
     std::wstring folder;
     std::vector<PictureEntry> pictures;
     // Last, so that it ends first: its worker is stopped before anything else of the viewer goes.
@@ -47,8 +48,4 @@ public:
 
 private:
     bool Turn(int delta, bool doubled) override;
-    // Fills pictures from the document's archive or folder.
-    void BuildPictureList();
-    void ListArchive();
-    void ListFolder();
 };
