@@ -9,7 +9,9 @@
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "platform/system_dlls.h"
+#include "platform/window_dpi.h"
 #include "reader/text_font.h"
+#include "viewer/dpi_scale.h"
 
 static_assert(sizeof(OPENFILENAMEW) == 88, "the open-file dialog takes the 88-byte record");
 static_assert(sizeof(CHOOSEFONTW) == 60, "the font dialog takes the 60-byte record");
@@ -29,15 +31,24 @@ void OpenChosenDocument()
     if (systemDlls.getOpenFileName && systemDlls.getOpenFileName(&dialog)) OpenDocument(file);
 }
 
+// The dialog measures heights in pixels of the system's DPI (its point sizes come from the
+// screen's LOGPIXELSY), while logFont holds the user's font at 96 DPI: the dialog is shown the
+// font at the system's DPI, so that it names the size the user sees, and what it gives is taken
+// back to 96. The face shown is the one the user chose, installed or not.
 void ChooseAndStoreFont()
 {
     CReader& r = theReader;
+    const int systemDpi = SystemDpi();
+    LOGFONTW shown = r.logFont;
+    shown.lfHeight = ScaleToDpi(r.logFont.lfHeight, systemDpi);
     CHOOSEFONTW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = r.window;
-    dialog.lpLogFont = &r.logFont;
+    dialog.lpLogFont = &shown;
     dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     if (!systemDlls.chooseFont || !systemDlls.chooseFont(&dialog)) return;
+    r.logFont = shown;
+    r.logFont.lfHeight = ScaleFromDpi(shown.lfHeight, systemDpi);
     CreateTextFont();
     wchar_t setting[256];
     swprintf(setting, 256, L"%d;%ls;%d", r.surfaces.fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));
