@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <cwchar>
+#include <string>
 
 #include "reader/open_document.h"
 #include "reader/reader.h"
@@ -34,13 +35,17 @@ void OpenChosenDocument()
 // The dialog measures heights in pixels of the system's DPI (its point sizes come from the
 // screen's LOGPIXELSY), while logFont holds the user's font at 96 DPI: the dialog is shown the
 // font at the system's DPI, so that it names the size the user sees, and what it gives is taken
-// back to 96. The face shown is the one the user chose, installed or not.
+// back to 96. It is shown the face the text is made with: given a face that is not installed, the
+// dialog would pick some other face and size of its list, which OK would then store.
 void ChooseAndStoreFont()
 {
     CReader& r = theReader;
     const int systemDpi = SystemDpi();
     LOGFONTW shown = r.logFont;
     shown.lfHeight = ScaleToDpi(r.logFont.lfHeight, systemDpi);
+    const std::wstring face = FaceToMake(r.logFont.lfFaceName);
+    wcsncpy(shown.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    shown.lfFaceName[LF_FACESIZE - 1] = 0;
     CHOOSEFONTW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = r.window;

@@ -21,13 +21,18 @@ public:
 
 void SetFaceToMake(LOGFONTW& font, const std::wstring& chosen)
 {
-    SystemFontFaces faces;
-    const std::wstring face = FaceToMake(chosen, faces);
+    const std::wstring face = FaceToMake(chosen);
     wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     font.lfFaceName[LF_FACESIZE - 1] = 0;
 }
 
 }  // namespace
+
+std::wstring FaceToMake(const std::wstring& chosen)
+{
+    SystemFontFaces faces;
+    return FaceToMake(chosen, faces);
+}
 
 void MakeTextFont()
 {

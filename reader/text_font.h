@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 // Rebuilds textFont, fontSize, lineHeight and the width cache from logFont, then lets the viewer
 // lay its text out again.
@@ -11,3 +12,6 @@ void MakeTextFont();
 
 // Rebuilds pageNumberFont for the window's DPI.
 void MakePageNumberFont();
+
+// The face the fonts of the chosen face are made with on this system (FaceToMake).
+std::wstring FaceToMake(const std::wstring& chosen);
