@@ -402,6 +402,37 @@ TEST_F(AtScreenDpi, DpiChangeKeepsThePlace)
     ResizeClient(window, 1000, 700);
 }
 
+// A move to another DPI between the window's creation and the reader's start: the fonts are
+// made at the DPI moved to, and so is the least page size. Only a run of its own starts the
+// reader this late.
+TEST(BeforeStartUp, DpiChangeBeforeTheReaderStarts)
+{
+    if (Variable(kDpiVariable).empty()) GTEST_SKIP() << "runs in a process of its own";
+    const int dpi = RunDpi() == 144 ? 192 : 144;
+    HWND window = StartTestWindow();
+    ASSERT_EQ(theReader.viewer.get(), nullptr);
+    RECT suggested{20, 20, 820, 620};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    PumpMessages();
+    EXPECT_EQ(theReader.viewer.get(), nullptr);
+    EXPECT_EQ(theReader.textFont.Get(), nullptr);
+    RECT now;
+    GetWindowRect(window, &now);
+    EXPECT_TRUE(EqualRect(&now, &suggested));
+
+    StartTestReader();
+    EXPECT_EQ(Described(theReader.textFont).lfHeight, -Scaled(20, dpi));
+    EXPECT_EQ(Described(theReader.pageNumberFont).lfHeight, Scaled(12, dpi));
+    EXPECT_EQ(theReader.surfaces.lineHeight, DefaultLineHeight(dpi));
+    SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 150));
+    EXPECT_EQ(theReader.surfaces.pageWidth, Scaled(200, dpi));
+    ShowLines(100);
+    ASSERT_NE(TextViewer(), nullptr);
+    EXPECT_EQ(TextViewer()->LinesPerPage(),
+              (Scaled(200, dpi) - Scaled(10, dpi) - Scaled(30, dpi)) / DefaultLineHeight(dpi))
+        << "a page of the least height";
+}
+
 // --- Without the faces ----------------------------------------------------------------------
 
 // The fonts are made with a face that is there: the chosen one, else 맑은 고딕, else the system's
@@ -538,6 +569,11 @@ TEST(ScreensAndFaces, EachScreenDpi)
         logPixels.SetNumber(dpi);
         EXPECT_EQ(RunAgain(L"AtScreenDpi.*", kDpiVariable, std::to_wstring(dpi)), 0);
     }
+}
+
+TEST(ScreensAndFaces, DpiChangeBeforeStartUp)
+{
+    EXPECT_EQ(RunAgain(L"BeforeStartUp.*", kDpiVariable, L"96"), 0);
 }
 
 TEST(ScreensAndFaces, EachMissingFace)
