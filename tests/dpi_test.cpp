@@ -527,7 +527,9 @@ private:
 };
 
 // Runs this program again on the tests of filter, with one variable set, sharing this run's
-// output; gives its exit code, or -1 when it could not run or had to be stopped.
+// output; gives its exit code, or -1 when it could not run or had to be stopped. Each run is
+// stopped well within the test's time limit, so that this run always gets to put the registry
+// back.
 int RunAgain(const std::wstring& filter, const wchar_t* variable, const std::wstring& value)
 {
     wchar_t program[MAX_PATH];
@@ -547,7 +549,7 @@ int RunAgain(const std::wstring& filter, const wchar_t* variable, const std::wst
     SetEnvironmentVariableW(variable, nullptr);
     if (!started) return -1;
     DWORD exitCode = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, 180000) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, 100000) == WAIT_OBJECT_0) {
         GetExitCodeProcess(process.hProcess, &exitCode);
     } else {
         TerminateProcess(process.hProcess, static_cast<UINT>(-1));
