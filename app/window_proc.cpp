@@ -34,7 +34,8 @@ void OnSize(WPARAM kind, LPARAM lParam)
 // A move to a monitor of another scale, or a new scale for this one: the fonts and fixed sizes
 // are made for the new DPI, and the window takes the rectangle Windows suggests, which keeps its
 // apparent size; the size message that follows lays out again, keeping the place. A full-screen
-// window keeps covering its monitor.
+// window keeps covering its monitor, and a window that cannot take the rectangle keeps its own,
+// laid out again for the new DPI all the same.
 void OnDpiChanged(WPARAM wParam, LPARAM lParam)
 {
     ChangeDpi(HIWORD(wParam));
