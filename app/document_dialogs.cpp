@@ -4,12 +4,15 @@
 #include <commdlg.h>
 
 #include <cwchar>
+#include <string>
 
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
 #include "platform/system_dlls.h"
+#include "platform/window_dpi.h"
 #include "reader/text_font.h"
+#include "viewer/dpi_scale.h"
 
 static_assert(sizeof(OPENFILENAMEW) == 88, "the open-file dialog takes the 88-byte record");
 static_assert(sizeof(CHOOSEFONTW) == 60, "the font dialog takes the 60-byte record");
@@ -29,15 +32,28 @@ void OpenChosenDocument()
     if (systemDlls.getOpenFileName && systemDlls.getOpenFileName(&dialog)) OpenDocument(file);
 }
 
+// The dialog measures heights in pixels of the system's DPI (its point sizes come from the
+// screen's LOGPIXELSY), while logFont holds the user's font at 96 DPI: the dialog is shown the
+// font at the system's DPI, so that it names the size the user sees, and what it gives is taken
+// back to 96. It is shown the face the text is made with: given a face that is not installed, the
+// dialog would pick some other face and size of its list, which OK would then store.
 void ChooseAndStoreFont()
 {
     CReader& r = theReader;
+    const int systemDpi = SystemDpi();
+    LOGFONTW shown = r.logFont;
+    shown.lfHeight = ScaleToDpi(r.logFont.lfHeight, systemDpi);
+    const std::wstring face = FaceToMake(r.logFont.lfFaceName);
+    wcsncpy(shown.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    shown.lfFaceName[LF_FACESIZE - 1] = 0;
     CHOOSEFONTW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = r.window;
-    dialog.lpLogFont = &r.logFont;
+    dialog.lpLogFont = &shown;
     dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     if (!systemDlls.chooseFont || !systemDlls.chooseFont(&dialog)) return;
+    r.logFont = shown;
+    r.logFont.lfHeight = ScaleFromDpi(shown.lfHeight, systemDpi);
     CreateTextFont();
     wchar_t setting[256];
     swprintf(setting, 256, L"%d;%ls;%d", r.surfaces.fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));

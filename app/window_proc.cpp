@@ -3,11 +3,18 @@
 #include "app/drop_files.h"
 #include "app/input.h"
 #include "app/main_window.h"
+#include "platform/window_dpi.h"
+#include "reader/dpi_change.h"
 #include "reader/navigation.h"
 #include "reader/paint.h"
 #include "reader/reader.h"
+#include "viewer/dpi_scale.h"
 
 namespace {
+
+// The window is made at the DPI of the monitor it opens on; the first size message, which comes
+// before CreateWindowExW returns, already needs it.
+void OnCreate(HWND window) { theReader.surfaces.dpi = WindowDpi(window); }
 
 // The page surfaces and the layout follow at the next paint; a minimised window keeps its pages.
 void OnSize(WPARAM kind, LPARAM lParam)
@@ -17,12 +24,25 @@ void OnSize(WPARAM kind, LPARAM lParam)
     r.clientWidth = LOWORD(lParam);
     r.clientHeight = HIWORD(lParam);
     PageSurfaces& s = r.surfaces;
-    s.pageWidth = r.clientWidth / 2;
-    s.pageHeight = r.clientHeight;
-    if (s.pageWidth < 200) s.pageWidth = 200;
-    if (s.pageHeight < 200) s.pageHeight = 200;
+    const PageSize page = PageSizeFor(r.clientWidth, r.clientHeight, s.dpi);
+    s.pageWidth = page.width;
+    s.pageHeight = page.height;
     r.pageSizeChanged = true;
     InvalidateRect(r.window, nullptr, FALSE);
+}
+
+// A move to a monitor of another scale, or a new scale for this one: the fonts and fixed sizes
+// are made for the new DPI, and the window takes the rectangle Windows suggests, which keeps its
+// apparent size; the size message that follows lays out again, keeping the place. A full-screen
+// window keeps covering its monitor, and a window that cannot take the rectangle keeps its own,
+// laid out again for the new DPI all the same.
+void OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    ChangeDpi(HIWORD(wParam));
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (!suggested || theReader.fullScreen) return;
+    SetWindowPos(theReader.window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OnPaint(HWND window)
@@ -52,6 +72,7 @@ bool OnCommand(WPARAM wParam)
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CREATE: OnCreate(window); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_SIZE: OnSize(wParam, lParam); return 0;
     case WM_ERASEBKGND: return 0;
@@ -65,6 +86,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONUP: OnRightButtonUp(lParam); return 0;
     case WM_MOUSEWHEEL: OnMouseWheel(wParam); return 0;
     case WM_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_DPICHANGED: OnDpiChanged(wParam, lParam); return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -90,13 +90,13 @@ endif()
 
 # The pure core. Each file compiles against the tree of the layer its folder belongs to.
 set(QUILLET_PURE_SOURCES
-  reader/bookmark_text.cpp reader/font_setting.cpp reader/scan_decimal.cpp
+  reader/bookmark_text.cpp reader/font_face.cpp reader/font_setting.cpp reader/scan_decimal.cpp
   surface/blend_weight.cpp surface/scale_bilinear.cpp surface/scale_avx2.cpp surface/vector_path.cpp
-  viewer/page_turn.cpp
+  viewer/dpi_scale.cpp viewer/page_turn.cpp
   app/full_screen_monitor.cpp app/wheel_turn.cpp
   viewer/picture/picture_fit.cpp viewer/picture/picture_order.cpp
   viewer/text/layout_core.cpp viewer/text/layout_storage.cpp
-  viewer/text/text_paging.cpp viewer/text/text_search.cpp
+  viewer/text/text_page_geometry.cpp viewer/text/text_paging.cpp viewer/text/text_search.cpp
   archive/unzipper.cpp archive/entry_places.cpp archive/window_file.cpp)
 list(TRANSFORM QUILLET_PURE_SOURCES PREPEND "${QUILLET_TOP}/")
 add_library(quillet_pure STATIC ${QUILLET_PURE_SOURCES})

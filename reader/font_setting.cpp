@@ -1,6 +1,7 @@
 #include "reader/font_setting.h"
 
 #include "reader/scan_decimal.h"
+#include "viewer/dpi_scale.h"
 
 FontSetting DefaultFontSetting(int size) { return {size, L"굴림", 600}; }
 
@@ -24,3 +25,8 @@ FontSetting ParseFontSetting(const std::wstring& text, const FontSetting& defaul
 }
 
 int LineHeightFor(int size) { return 4 + static_cast<int>(static_cast<float>(size) * 1.2f); }
+
+int LineHeightAt(int size, int dpi)
+{
+    return ScaleToDpi(4, dpi) + static_cast<int>(static_cast<float>(ScaleToDpi(size, dpi)) * 1.2f);
+}

@@ -27,3 +27,6 @@ FontSetting ReadStoredFontSetting();
 
 // Distance between text lines for a font of this pixel size.
 int LineHeightFor(int size);
+// Distance between text lines for a font of this size at 96 DPI drawn at dpi: the font scaled,
+// and the gap of 4 pixels between its lines scaled by itself; LineHeightFor (size) at 96.
+int LineHeightAt(int size, int dpi);

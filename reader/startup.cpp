@@ -49,8 +49,7 @@ void ReaderStartUp()
     const FontSetting setting = ReadStoredFontSetting();
     r.surfaces.fontSize = setting.size;
 
-    r.pageNumberFont.Attach(CreateFontW(12, 0, 0, 0, 600, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
-                                        CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"굴림"));
+    MakePageNumberFont();
     FillLogFont(r.logFont, setting);
     CreateTextFont();
     r.viewer = std::make_unique<CViewerText>(r.host, OpenedDocument{});

@@ -6,8 +6,11 @@
 struct PageSurfaces {
     int pageWidth = 750;
     int pageHeight = 950;
-    int fontSize = 20;
-    int lineHeight = 24;
+    int fontSize = 20;      // the user's text font size at 96 DPI, as stored
+    int lineHeight = 24;    // the distance between lines as drawn, at dpi
+    // The window's dots per inch: every size fixed in pixels is given at 96 and drawn scaled to
+    // it; the page size follows the client area in real pixels.
+    int dpi = 96;
 
     CDIB skinPage;      // the paper skin scaled to one page
     CDIB pageCanvas;    // one text page drawn at page size

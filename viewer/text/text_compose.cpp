@@ -4,12 +4,14 @@
 #include "surface/scale_bilinear.h"
 #include "viewer/page_surfaces.h"
 #include "viewer/spread.h"
+#include "viewer/text/text_page_geometry.h"
 #include "viewer/text/viewer_text.h"
 
 void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
 {
     PageSurfaces& s = host.Surfaces();
     const TextLook look = host.Look();
+    const TextPageGeometry geometry = TextPageGeometryAt(s.dpi);
     if (s.skinPage.bits) BitBlt(s.pageCanvas.dc, 0, 0, s.skinPage.width, s.skinPage.height, s.skinPage.dc, 0, 0, SRCCOPY);
     // Whatever font is selected last, the canvas gets its old one back, so that a font change can
     // delete the text font.
@@ -20,12 +22,12 @@ void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
     const int perPage = LinesPerPage();
     for (int i = 0; i < perPage && firstLine < static_cast<int>(lines.size()); ++i, ++firstLine) {
         const std::wstring_view line = lines[firstLine];
-        TextOutW(s.pageCanvas.dc, 20, 10 + i * s.lineHeight, line.data(), static_cast<int>(line.size()));
+        TextOutW(s.pageCanvas.dc, geometry.lineLeft, geometry.lineTop + i * s.lineHeight, line.data(), static_cast<int>(line.size()));
     }
 
     const std::wstring number = L"- " + std::to_wstring(pageNumber) + L" - ";
     SelectObject(s.pageCanvas.dc, look.pageNumberFont);
-    TextOutW(s.pageCanvas.dc, s.pageWidth / 2 - 30, s.pageHeight - 30, number.c_str(), static_cast<int>(number.size()));
+    TextOutW(s.pageCanvas.dc, geometry.NumberLeft(s.pageWidth), geometry.NumberTop(s.pageHeight), number.c_str(), static_cast<int>(number.size()));
     // The scaler reads the canvas next, and GDI may still hold the text in its batch.
     GdiFlush();
 }

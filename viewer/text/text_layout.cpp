@@ -4,6 +4,7 @@
 #include "viewer/page_surfaces.h"
 #include "viewer/text/layout_core.h"
 #include "viewer/text/layout_storage.h"
+#include "viewer/text/text_page_geometry.h"
 #include "viewer/text/text_paging.h"
 #include "viewer/text/viewer_text.h"
 
@@ -36,6 +37,7 @@ void CViewerText::LayOutLines()
 {
     PageSurfaces& s = host.Surfaces();
     const TextLook look = host.Look();
+    const TextPageGeometry geometry = TextPageGeometryAt(s.dpi);
     needsRender = true;
     host.SetCurrentPage(0);
 
@@ -45,9 +47,9 @@ void CViewerText::LayOutLines()
         SetTextColor(s.pageCanvas.dc, look.textColour);
         CanvasMeasure measure(s.pageCanvas.dc);
         // A book whose lines cannot all be held shows no lines rather than some of them.
-        LayOutText(bookText, s.pageWidth - 40, WidthSource{*look.widths, measure}, lines, lineEnds);
+        LayOutText(bookText, geometry.WrapLimit(s.pageWidth), WidthSource{*look.widths, measure}, lines, lineEnds);
     }
-    linesPerPage = LinesPerPageFor(s.pageHeight, s.lineHeight);
+    linesPerPage = LinesPerPageFor(s.pageHeight, s.lineHeight, geometry.HeightReserved());
     textLength = bookText.size();
     TurnPage(0);
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-int LinesPerPageFor(int height, int lineStep)
+int LinesPerPageFor(int height, int lineStep, int reserved)
 {
-    const int lines = lineStep > 0 ? (height - 40) / lineStep : 0;
+    const int lines = lineStep > 0 ? (height - reserved) / lineStep : 0;
     return lines > 0 ? lines : 1;
 }
+
+int LinesPerPageFor(int height, int lineStep) { return LinesPerPageFor(height, lineStep, 40); }
 
 int PageCountFor(size_t lineCount, int linesPerPage)
 {

@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <vector>
 
-// Lines on a page of this height for this line height; at least one, so that a font too tall
-// for the page still shows a line per page.
+// Lines on a page of this height for this line height, reserved pixels of it holding no lines;
+// at least one, so that a font too tall for the page still shows a line per page.
+int LinesPerPageFor(int height, int lineStep, int reserved);
+// The same with the 40 pixels a page reserves at 96 DPI.
 int LinesPerPageFor(int height, int lineStep);
 
 // Pages that hold at least one of lineCount lines; 0 without lines.
