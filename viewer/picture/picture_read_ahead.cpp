@@ -361,6 +361,7 @@ void PictureReadAhead::Stop()
         if (ended) worker_.join();
         else worker_.detach();
     }
+    std::lock_guard<std::mutex> lock(w.mutex);
     state_ = std::make_shared<AheadState>();
 }
 
