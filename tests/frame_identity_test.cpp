@@ -957,7 +957,8 @@ TEST_F(AheadWorker, ARenderOfTheSameSpreadKeepsTheNextOne)
         }
         UpdateWindow(window);
         EXPECT_FALSE(viewer->needsRender) << "the spread was rendered again";
-        EXPECT_TRUE(ahead.Holds()) << "the next spread is kept";
+        // Else the turn would wait for the held worker.
+        ASSERT_TRUE(ahead.Holds()) << "the next spread is kept";
         const int taken = ahead.taken;
         TurnPageBy(+1);
         UpdateWindow(window);
