@@ -3,9 +3,9 @@
 // scans: with the spread read ahead while the one before was shown, and with what was read ahead
 // dropped just before the turn (the turn decodes as it did before the read-ahead), against the
 // same turn in an archive of 8 x 8 pictures, interleaved in one run. Also what work thrown away
-// costs: a forward turn right after a backward one, while the worker still decodes the spread
-// turned away from, against the same turn decoded at the turn with the worker idle; and opening
-// a small book while the worker decodes, against opening it with the worker idle.
+// costs: a forward turn onto scans right after a backward one, while the worker still decodes the
+// spread turned away from, against the same turn decoded at the turn with the worker idle; and
+// opening a small book while the worker decodes, against opening it with the worker idle.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -28,7 +28,9 @@
 namespace {
 
 constexpr int kPages = 4, kRounds = 7;
-// The archive of the turns back and forth has a third spread, for the worker to be busy with.
+// The archive of the turns back and forth: a first spread of 8 x 8 pictures, so that the turn back
+// onto it is quick, and two spreads of scans after it, so that the worker is still busy with the
+// third when the reader turns forward again.
 constexpr int kLongPages = 6;
 
 std::wstring TempFile(const wchar_t* name)
@@ -79,7 +81,7 @@ double TurnMs(CViewerPicture& viewer, HWND window, bool drop)
 }
 
 // Back from the second spread at once, while the worker decodes the third, then forward again:
-// the forward turn, which finds its spread queued behind the stale one or being made.
+// the forward turn, which finds its spread queued behind the stale one.
 double BackThenForwardMs(CViewerPicture& viewer, HWND window)
 {
     viewer.GoToPage(0);
@@ -129,7 +131,8 @@ int main()
             if (!WriteScanJpeg(jpeg, i)) return 1;
             const std::string name = "scan" + std::to_string(i) + ".jpg";
             const std::vector<unsigned char> bytes = ReadFileBytes(jpeg);
-            longer.Add(name, bytes, true);
+            if (i < 2) longer.Add("a" + std::to_string(i) + ".bmp", TinyBitmap(), true);
+            else longer.Add(name, bytes, true);
             if (i >= kPages) continue;
             scans.Add(name, bytes, true);
             tiny.Add("tiny" + std::to_string(i) + ".bmp", TinyBitmap(), true);
