@@ -64,9 +64,10 @@ void ShutDownReader()
     r.turnTimer.Release();
     r.textFont.Reset();
     r.pageNumberFont.Reset();
-    // The picture read-ahead's worker may be inside GDI+, which must outlive every call into it.
+    // A picture read-ahead's worker may be inside GDI+, which must outlive every call into it: a
+    // worker still inside a decode leaves GDI+ to the end of the process.
     if (auto* pictures = dynamic_cast<CViewerPicture*>(r.viewer.get())) pictures->readAhead.Stop();
-    if (gdiplusToken) {
+    if (gdiplusToken && CloseReadAheadDecoders()) {
         systemDlls.gdiplus.shutdown(gdiplusToken);
         gdiplusToken = 0;
     }

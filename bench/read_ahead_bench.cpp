@@ -2,7 +2,10 @@
 // to the new spread composed, presented and named in the title, in an archive of 3000 x 4500 JPEG
 // scans: with the spread read ahead while the one before was shown, and with what was read ahead
 // dropped just before the turn (the turn decodes as it did before the read-ahead), against the
-// same turn in an archive of 8 x 8 pictures, interleaved in one run.
+// same turn in an archive of 8 x 8 pictures, interleaved in one run. Also what work thrown away
+// costs: a forward turn onto scans right after a backward one, while the worker still decodes the
+// spread turned away from, against the same turn decoded at the turn with the worker idle; and
+// opening a small book while the worker decodes, against opening it with the worker idle.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -25,6 +28,10 @@
 namespace {
 
 constexpr int kPages = 4, kRounds = 7;
+// The archive of the turns back and forth: a first spread of 8 x 8 pictures, so that the turn back
+// onto it is quick, and two spreads of scans after it, so that the worker is still busy with the
+// third when the reader turns forward again.
+constexpr int kLongPages = 6;
 
 std::wstring TempFile(const wchar_t* name)
 {
@@ -73,6 +80,40 @@ double TurnMs(CViewerPicture& viewer, HWND window, bool drop)
     return ms;
 }
 
+// Back from the second spread at once, while the worker decodes the third, then forward again:
+// the forward turn, which finds its spread queued behind the stale one.
+double BackThenForwardMs(CViewerPicture& viewer, HWND window)
+{
+    viewer.GoToPage(0);
+    UpdateWindow(window);
+    viewer.readAhead.WaitUntilIdle();
+    EndAnimation(window);
+    TurnPageBy(1);
+    UpdateWindow(window);
+    TurnPageBy(-1);
+    UpdateWindow(window);
+    const double ms = TimeMs([&] {
+        TurnPageBy(1);
+        UpdateWindow(window);
+    });
+    EndAnimation(window);
+    viewer.readAhead.WaitUntilIdle();
+    return ms;
+}
+
+// From opening the book to its first spread painted and named, right after the scans were shown
+// (their worker decodes the second spread) or once their worker is idle.
+double OpenBookMs(const std::wstring& scans, const std::wstring& book, HWND window, bool idle)
+{
+    CViewerPicture* viewer = Shown(scans, window);
+    if (!viewer) return -1;
+    if (idle) viewer->readAhead.WaitUntilIdle();
+    return TimeMs([&] {
+        OpenDocument(book.c_str());
+        UpdateWindow(window);
+    });
+}
+
 }  // namespace
 
 int main()
@@ -82,20 +123,35 @@ int main()
     theReader.twoPage = 1;
 
     const std::wstring scansPath = TempFile(L"quillet-bench-scans.zip"), tinyPath = TempFile(L"quillet-bench-tiny.zip");
+    const std::wstring longPath = TempFile(L"quillet-bench-scans-long.zip");
     {
-        ZipWriter scans, tiny;
+        ZipWriter scans, tiny, longer;
         const std::wstring jpeg = TempFile(L"quillet-bench-scan.jpg");
-        for (int i = 0; i < kPages; ++i) {
+        for (int i = 0; i < kLongPages; ++i) {
             if (!WriteScanJpeg(jpeg, i)) return 1;
             const std::string name = "scan" + std::to_string(i) + ".jpg";
-            scans.Add(name, ReadFileBytes(jpeg), true);
+            const std::vector<unsigned char> bytes = ReadFileBytes(jpeg);
+            if (i < 2) longer.Add("a" + std::to_string(i) + ".bmp", TinyBitmap(), true);
+            else longer.Add(name, bytes, true);
+            if (i >= kPages) continue;
+            scans.Add(name, bytes, true);
             tiny.Add("tiny" + std::to_string(i) + ".bmp", TinyBitmap(), true);
         }
         DeleteFileW(jpeg.c_str());
-        if (!scans.Save(Narrow(scansPath).c_str()) || !tiny.Save(Narrow(tinyPath).c_str())) return 1;
+        if (!scans.Save(Narrow(scansPath).c_str()) || !tiny.Save(Narrow(tinyPath).c_str()) ||
+            !longer.Save(Narrow(longPath).c_str()))
+            return 1;
+    }
+
+    const std::wstring bookPath = TempFile(L"quillet-bench-small-book.txt");
+    {
+        std::wstring text;
+        for (int line = 0; line < 200; ++line) text += L"A short line of a small book, number " + std::to_wstring(line) + L".\r\n";
+        if (!WriteUtf16File(bookPath, text)) return 1;
     }
 
     std::vector<double> ahead, decoded, tinyTimes, ratios, beforeRatios, ready;
+    std::vector<double> backForward, backForwardRatios, openBusy, openIdle, openRatios;
     int taken = 0;
     for (int round = 0; round < kRounds + 1; ++round) {
         CViewerPicture* scans = Shown(scansPath, window);
@@ -107,7 +163,18 @@ int main()
         CViewerPicture* tiny = Shown(tinyPath, window);
         if (!tiny || tiny->PageCount() != kPages) return 1;
         const double tinyMs = TurnMs(*tiny, window, false);
+        CViewerPicture* longer = Shown(longPath, window);
+        if (!longer || longer->PageCount() != kLongPages) return 1;
+        const double backThenForward = BackThenForwardMs(*longer, window);
+        const double openWhileBusy = OpenBookMs(longPath, bookPath, window, false);
+        const double openWhileIdle = OpenBookMs(longPath, bookPath, window, true);
+        if (openWhileBusy < 0 || openWhileIdle < 0) return 1;
         if (round == 0) continue;  // the first round warms the caches
+        backForward.push_back(backThenForward);
+        backForwardRatios.push_back(backThenForward / withoutReadAhead);
+        openBusy.push_back(openWhileBusy);
+        openIdle.push_back(openWhileIdle);
+        openRatios.push_back(openWhileBusy / openWhileIdle);
         ahead.push_back(withReadAhead);
         ready.push_back(readyAfter);
         decoded.push_back(withoutReadAhead);
@@ -117,6 +184,8 @@ int main()
     }
     DeleteFileW(scansPath.c_str());
     DeleteFileW(tinyPath.c_str());
+    DeleteFileW(bookPath.c_str());
+    DeleteFileW(longPath.c_str());
     if (taken != kRounds + 1) {
         std::printf("the turns took %d spreads read ahead, not %d\n", taken, kRounds + 1);
         return 1;
@@ -131,6 +200,15 @@ int main()
                 Median(beforeRatios));
     std::printf("| 3000 x 4500 JPEGs: from the spread before shown to the next one read ahead (the worker) | %.1f | |\n",
                 Median(ready));
+    std::printf("\n| work thrown away, 3000 x 4500 JPEGs | ms | against |\n|---|---|---|\n");
+    std::printf("| forward turn right after a backward one, the worker still on the spread turned away from | %.1f | "
+                "%.2fx the forward turn decoded at the turn (%.2f-%.2fx) |\n",
+                Median(backForward), Median(backForwardRatios), *std::min_element(backForwardRatios.begin(), backForwardRatios.end()),
+                *std::max_element(backForwardRatios.begin(), backForwardRatios.end()));
+    std::printf("| opening a small book while the worker decodes | %.1f | %.2fx opening it with the worker idle, %.1f ms "
+                "(%.2f-%.2fx; goal <= 1.5x) |\n",
+                Median(openBusy), Median(openRatios), Median(openIdle), *std::min_element(openRatios.begin(), openRatios.end()),
+                *std::max_element(openRatios.begin(), openRatios.end()));
     DestroyWindow(window);
     return 0;
 }

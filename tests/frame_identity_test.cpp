@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/full_screen.h"
+#include "bench/zip_writer.h"
 
 #include "reader/navigation.h"
 #include "reader/open_document.h"
@@ -22,6 +23,8 @@
 #include "surface/pixel_convert.h"
 #include "surface/squeeze.h"
 #include "surface/vector_path.h"
+#include "tests/support/address_space.h"
+#include "tests/support/blocked_decodes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "viewer/frame_layout.h"
@@ -690,5 +693,355 @@ const AheadCase kAheadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(PictureTurns, ReadAhead, ::testing::ValuesIn(kAheadCases),
                          [](const ::testing::TestParamInfo<AheadCase>& info) { return std::string(info.param.name); });
+
+
+// --- What the read-ahead must not show, and must not wait for ---------------------------------
+
+// Reads a file's last write time, or sets it.
+FILETIME LastWrite(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+void SetLastWrite(const std::wstring& path, FILETIME time)
+{
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+}
+
+// Ten seconds after the file's last write, as a program that writes it again later leaves it.
+void MarkWrittenLater(const std::wstring& path)
+{
+    FILETIME time = LastWrite(path);
+    ULARGE_INTEGER t{{time.dwLowDateTime, time.dwHighDateTime}};
+    t.QuadPart += 10ull * 10000000ull;
+    SetLastWrite(path, {t.LowPart, t.HighPart});
+}
+
+std::vector<uint8_t> FileBytes(const std::wstring& path)
+{
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    if (!bytes.empty()) ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Writes the file in place while a reader keeps it open, as an archiver rewriting it does.
+void RewriteInPlace(const std::wstring& path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+class AheadFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = StartTestReader();
+        KillTimer(window, kAnimationTimerId);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ResizeClient(window, 801, 603);
+        theReader.twoPage = 1;
+    }
+    void TearDown() override
+    {
+        PictureReadAhead::BlockDecodes(false);
+        if (CViewerPicture* viewer = PictureViewer()) {
+            viewer->readAhead.HoldWorker(false);
+            viewer->readAhead.WaitUntilIdle();
+        }
+        SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+    }
+    // Opens the document and shows its first spread; the read-ahead of the next one starts.
+    CViewerPicture* Open(const std::wstring& path)
+    {
+        OpenDocument(path.c_str());
+        UpdateWindow(window);
+        return PictureViewer();
+    }
+    // The spread shown, and that it is what decoding it again at this moment shows.
+    Shown ShownAndDecodedAgain(CViewerPicture& viewer)
+    {
+        const Shown shown = ShownNow(window);
+        const int taken = viewer.readAhead.taken;
+        viewer.Refresh();
+        UpdateWindow(window);
+        EXPECT_EQ(viewer.readAhead.taken, taken) << "the same spread made again is decoded";
+        EXPECT_TRUE(ShownNow(window) == shown) << "what the turn showed is what decoding at the turn shows";
+        return shown;
+    }
+    HWND window = nullptr;
+};
+
+// Six pictures of different sizes in a folder of their own; c.bmp is the left page of the
+// second spread.
+std::wstring WriteSixPictures(const std::wstring& name)
+{
+    const std::wstring folder = TempFolder(name.c_str());
+    const int sizes[][2] = {{300, 500}, {640, 360}, {333, 333}, {501, 200}, {200, 701}, {400, 400}};
+    for (int i = 0; i < 6; ++i)
+        WriteBitmap(folder + L"\\" + std::wstring(1, static_cast<wchar_t>(L'a' + i)) + L".bmp", sizes[i][0], sizes[i][1], i + 1);
+    return folder;
+}
+
+enum class DiskChange { Locked, HalfWritten, Deleted, Replaced, RewrittenSameSize, ArchiveRewritten };
+
+struct DiskCase {
+    const char* name;
+    DiskChange change;
+    bool leftShows;    // the left page of the second spread shows a picture at the turn
+    bool takenIsPart;  // the spread is taken, and only its failed picture decoded at the turn
+};
+
+class AheadOnDisk : public AheadFixture, public ::testing::WithParamInterface<DiskCase> {};
+
+// A picture read ahead and then locked, still being written, deleted, replaced or rewritten (or
+// the archive rewritten around it) before the turn shows at the turn what is on disk then: what
+// decoding at the turn shows, never a black page the worker failed to read or the old picture.
+TEST_P(AheadOnDisk, TheTurnShowsWhatIsOnDiskAtTheTurn)
+{
+    const DiskCase& c = GetParam();
+    const std::wstring folder = WriteSixPictures(L"quillet-ahead-disk-" + std::wstring(c.name, c.name + std::strlen(c.name)));
+    const std::wstring picture = folder + L"\\c.bmp";
+    const std::vector<uint8_t> whole = FileBytes(picture);
+    std::wstring document = folder + L"\\a.bmp";
+    if (c.change == DiskChange::ArchiveRewritten) {
+        // Stored entries of one size: the archive written again with another c.bmp keeps every
+        // entry where it was, and only that entry's bytes differ.
+        ZipWriter zip, other;
+        for (wchar_t n = L'a'; n <= L'f'; ++n) {
+            const std::wstring path = folder + L"\\" + std::wstring(1, n) + L".bmp";
+            const std::string name(1, static_cast<char>(n));
+            zip.Add(name + ".bmp", FileBytes(path), false);
+            if (n == L'c') WriteBitmap(path, 333, 333, 9);
+            other.Add(name + ".bmp", FileBytes(path), false);
+        }
+        document = folder + L"\\pictures.zip";
+        const std::string narrow(document.begin(), document.end());
+        ASSERT_TRUE(zip.Save(narrow.c_str()));
+        ASSERT_TRUE(other.Save((narrow + ".other").c_str()));
+    }
+    HANDLE lock = INVALID_HANDLE_VALUE;
+    if (c.change == DiskChange::Locked) {
+        // Held open without sharing, as a program that writes it holds it.
+        lock = CreateFileW(picture.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    }
+    if (c.change == DiskChange::HalfWritten)
+        WriteFileBytes(picture, std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
+
+    CViewerPicture* viewer = Open(document);
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_EQ(viewer->PageCount(), 6);
+    PictureReadAhead& ahead = viewer->readAhead;
+    ahead.WaitUntilIdle();
+    ASSERT_TRUE(ahead.Holds()) << "the second spread is read ahead";
+
+    switch (c.change) {
+    case DiskChange::Locked: CloseHandle(lock); break;
+    case DiskChange::HalfWritten: WriteFileBytes(picture, whole); break;
+    case DiskChange::Deleted: ASSERT_TRUE(DeleteFileW(picture.c_str())); break;
+    case DiskChange::Replaced: WriteBitmap(picture, 640, 480, 9); break;
+    case DiskChange::RewrittenSameSize:
+        WriteBitmap(picture, 333, 333, 9);
+        MarkWrittenLater(picture);
+        break;
+    case DiskChange::ArchiveRewritten:
+        RewriteInPlace(document, FileBytes(document + L".other"));
+        MarkWrittenLater(document);
+        break;
+    }
+    const int taken = ahead.taken;
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_EQ(ahead.taken, taken + (c.takenIsPart ? 1 : 0)) << "a spread whose file changed is decoded at the turn";
+    const Shown shown = ShownAndDecodedAgain(*viewer);
+    EXPECT_EQ(theReader.surfaces.leftPage.bits != nullptr, c.leftShows);
+    EXPECT_NE(theReader.surfaces.rightPage.bits, nullptr) << "d.bmp shows";
+    if (c.change != DiskChange::Deleted) {
+        // The picture as it is now, made in a folder where nothing changed under the read-ahead.
+        const std::wstring same = WriteSixPictures(L"quillet-ahead-disk-unchanged");
+        CopyFileW(picture.c_str(), (same + L"\\c.bmp").c_str(), FALSE);
+        CViewerPicture* unchanged = Open(same + L"\\a.bmp");
+        ASSERT_NE(unchanged, nullptr);
+        unchanged->GoToPage(2);
+        UpdateWindow(window);
+        EXPECT_TRUE(ShownNow(window).left == shown.left) << "the left page is the picture on disk at the turn";
+    }
+}
+
+const DiskCase kDiskCases[] = {
+    {"locked", DiskChange::Locked, true, true},
+    {"half_written", DiskChange::HalfWritten, true, false},
+    {"deleted", DiskChange::Deleted, false, false},
+    {"replaced", DiskChange::Replaced, true, false},
+    {"rewritten_same_size", DiskChange::RewrittenSameSize, true, false},
+    {"archive_rewritten", DiskChange::ArchiveRewritten, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadAheadAndDisk, AheadOnDisk, ::testing::ValuesIn(kDiskCases),
+                         [](const ::testing::TestParamInfo<DiskCase>& info) { return std::string(info.param.name); });
+
+using AheadWorker = AheadFixture;
+
+// Back then forward at once while the worker is still inside the decode of the spread turned
+// away from: neither turn waits for it, the stale picture is never scaled, and both spreads show
+// what decoding at the turn shows.
+TEST_F(AheadWorker, BackThenForwardWaitForNoStalePicture)
+{
+    CViewerPicture* viewer = Open(WriteSixPictures(L"quillet-ahead-back") + L"\\a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    PictureReadAhead& ahead = viewer->readAhead;
+    ahead.WaitUntilIdle();
+    PictureReadAhead::BlockDecodes(true);
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    ASSERT_EQ(ahead.taken, 1);
+    ASSERT_TRUE(PictureReadAhead::WaitForBlockedDecode(10000)) << "the worker decodes the third spread";
+    BlockWatchdog watchdog(10000);
+
+    TurnPageBy(-1);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_TRUE(WorkerStillBlocked()) << "the backward turn waited for the worker";
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_TRUE(WorkerStillBlocked()) << "the forward turn waited for the worker's stale picture";
+    EXPECT_EQ(ahead.taken, 1) << "the spread queued behind the stale picture was decoded at the turn";
+    watchdog.Finish();
+    ShownAndDecodedAgain(*viewer);
+
+    PictureReadAhead::BlockDecodes(false);
+    ahead.WaitUntilIdle();
+    EXPECT_TRUE(ahead.Holds()) << "the worker went on to the spread after the one shown";
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    EXPECT_EQ(ahead.taken, 2);
+    ShownAndDecodedAgain(*viewer);
+}
+
+// A minimise and restore, and a refresh at the same size and mode, render the spread shown again
+// and keep the next spread made already; the turn then takes it.
+TEST_F(AheadWorker, ARenderOfTheSameSpreadKeepsTheNextOne)
+{
+    for (bool minimise : {true, false}) {
+        SCOPED_TRACE(minimise ? "minimise and restore" : "refresh");
+        CViewerPicture* viewer = Open(WriteSixPictures(L"quillet-ahead-keep") + L"\\a.bmp");
+        ASSERT_NE(viewer, nullptr);
+        PictureReadAhead& ahead = viewer->readAhead;
+        ahead.WaitUntilIdle();
+        ASSERT_TRUE(ahead.Holds());
+        // Held, the worker could make nothing again before the turn.
+        ahead.HoldWorker(true);
+        if (minimise) {
+            ShowWindow(window, SW_MINIMIZE);
+            PumpMessages();
+            ShowWindow(window, SW_RESTORE);
+            PumpMessages();
+        } else {
+            viewer->Refresh();
+        }
+        UpdateWindow(window);
+        EXPECT_FALSE(viewer->needsRender) << "the spread was rendered again";
+        // Else the turn would wait for the held worker.
+        ASSERT_TRUE(ahead.Holds()) << "the next spread is kept";
+        const int taken = ahead.taken;
+        TurnPageBy(+1);
+        UpdateWindow(window);
+        EXPECT_EQ(ahead.taken, taken + 1) << "the turn took the spread kept";
+        ahead.HoldWorker(false);
+        ShownAndDecodedAgain(*viewer);
+    }
+}
+
+// A worker inside a decode that does not return holds up no turn, no open of another document
+// and no exit (the exit's own test program shows it): the open leaves the worker to end by itself,
+// and a turn in the new document does not wait for it.
+TEST_F(AheadWorker, ADecodeThatDoesNotReturnHoldsUpNoOpenAndNoTurn)
+{
+    const std::wstring folder = WriteSixPictures(L"quillet-ahead-stuck");
+    CViewerPicture* viewer = Open(folder + L"\\a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    viewer->readAhead.WaitUntilIdle();
+    PictureReadAhead::BlockDecodes(true);
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    ASSERT_TRUE(PictureReadAhead::WaitForBlockedDecode(10000));
+    BlockWatchdog watchdog(10000);
+
+    const std::wstring other = WriteSixPictures(L"quillet-ahead-stuck-other");
+    viewer = Open(other + L"\\a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(WorkerStillBlocked()) << "the open waited for the old document's worker";
+    EXPECT_EQ(PictureReadAhead::WorkersHoldingPictures(), 1) << "the new worker waits for the old one's picture";
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.currentPage, 2);
+    EXPECT_TRUE(WorkerStillBlocked()) << "the turn waited for a worker";
+    EXPECT_EQ(viewer->readAhead.taken, 0);
+    watchdog.Finish();
+    ShownAndDecodedAgain(*viewer);
+
+    PictureReadAhead::BlockDecodes(false);
+    viewer->readAhead.WaitUntilIdle();
+    EXPECT_TRUE(viewer->readAhead.Holds()) << "the new worker goes on once the old one's picture is gone";
+}
+
+// A picture decoded at the turn that fails for the memory the read-ahead holds waits for the
+// worker's picture to go and is decoded again: it shows, as it shows with the memory. Here the
+// worker holds a 4000 x 6000 picture it no longer needs, and the address space is left without a
+// free block of 16 MB, in which the 30 MB of the next picture's file cannot be read. (The picture
+// is small, with a long tail after its pixels: Wine decodes into memory of its own, which the
+// squeeze would take and the worker's picture not give back.)
+TEST_F(AheadWorker, APictureThatFailsForTheReadAheadsMemoryIsDecodedAgain)
+{
+    const std::wstring folder = TempFolder(L"quillet-ahead-memory-tail");
+    WriteBitmap(folder + L"\\a.bmp", 300, 500, 1);
+    WriteBitmap(folder + L"\\b.bmp", 300, 500, 2);
+    WriteBitmap(folder + L"\\c.bmp", 4000, 6000, 3);
+    WriteBitmap(folder + L"\\d.bmp", 300, 500, 4);
+    WriteBitmap(folder + L"\\e.bmp", 500, 700, 5);
+    std::vector<uint8_t> tailed = FileBytes(folder + L"\\e.bmp");
+    tailed.resize(tailed.size() + (30u << 20));
+    WriteFileBytes(folder + L"\\e.bmp", tailed);
+    WriteBitmap(folder + L"\\f.bmp", 300, 500, 6);
+    PictureReadAhead::BlockDecodes(true);
+    CViewerPicture* viewer = Open(folder + L"\\a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    PictureReadAhead& ahead = viewer->readAhead;
+    ASSERT_TRUE(PictureReadAhead::WaitForBlockedDecode(20000)) << "the worker holds c.bmp";
+    // The worker is let go only once the window's thread waits for it, within a time limit. The
+    // thread ends only after the squeeze: under Wine a thread's end needs address space.
+    std::atomic<bool> squeezed{true};
+    std::thread release([&ahead, &squeezed] {
+        for (int i = 0; i < 2000 && !ahead.TakeIsWaiting(); ++i) Sleep(5);
+        PictureReadAhead::BlockDecodes(false);
+        for (int i = 0; i < 2000 && squeezed; ++i) Sleep(5);
+    });
+    {
+        const AddressSpaceSqueeze squeeze(4u << 20, 16u << 20);
+        viewer->GoToPage(4);
+        UpdateWindow(window);
+    }
+    squeezed = false;
+    release.join();
+    EXPECT_EQ(theReader.currentPage, 4);
+    EXPECT_NE(theReader.surfaces.leftPage.bits, nullptr) << "e.bmp shows, not black";
+    ShownAndDecodedAgain(*viewer);
+}
 
 }  // namespace

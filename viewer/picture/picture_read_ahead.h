@@ -1,17 +1,17 @@
 #pragma once
 #include <windows.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <thread>
 
+#include "platform/file_identity.h"
 #include "surface/dib.h"
 #include "viewer/picture/picture_load.h"
 
-// The spread a render step makes: its first page, the mode and the client size.
+// The spread a render step makes: its first page, the mode and the client size. A page of -1
+// is no spread.
 struct AheadSpread {
     int page = -1;
     int twoPage = 0;
@@ -26,26 +26,35 @@ struct AheadSpread {
 
 // The page surfaces of one spread made ahead: in two-page mode one per picture of the spread
 // (the right one only when the spread has a second picture), in single-page mode the two halves
-// of its picture.
+// of its picture. made[k] tells whether picture k was decoded and scaled; a picture that was not
+// (its read or decode failed, or memory ran short) is decoded at the turn.
 struct AheadPages {
     CDIB pages[2];
+    bool made[2] = {false, false};
 };
 
-// The bytes of a spread's pictures, read by the window's thread, for the worker to decode.
+// The bytes of a spread's pictures, read by the window's thread, for the worker to decode, with
+// the file each came from (its own, or the archive) as it was just before they were read.
 struct AheadWork {
     AheadSpread spread;
     int count = 0;  // pictures of the spread: 1 or 2
     uint8_t types[2] = {0, 0};
     CMem bytes[2];
+    std::wstring files[2];
+    FileIdentity identities[2];
 };
+
+struct AheadState;
 
 // Decodes and scales the pictures of one spread on a thread of its own, with the render step's
 // own calls, while the reader looks at the spread before it. At most one spread is held or being
-// made; starting another or dropping makes the worker throw away what it is making.
+// made; starting another or dropping makes the worker throw away what it is making, and nothing
+// waits for work that is thrown away: a worker busy with it when the read-ahead stops is left to
+// end by itself, holding its own state.
 class PictureReadAhead {
 public:
-    PictureReadAhead() = default;
-    // Stops the worker and waits for it, so that nothing it uses is freed under it.
+    PictureReadAhead();
+    // Stops the worker; see Stop.
     ~PictureReadAhead();
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;
@@ -53,14 +62,27 @@ public:
     // Drops what was held and hands work to the worker; the worker starts with the first call.
     void Start(std::unique_ptr<AheadWork> work);
     void Drop();
-    // The pages made for exactly this spread, waiting for the worker while it makes them; null,
-    // and whatever was held dropped, for any other spread or when the worker could not make them.
-    std::unique_ptr<AheadPages> Take(const AheadSpread& spread);
-    // Drops what was held and ends the worker; a later Start begins a new one.
+    // True when this spread is held, or queued or being made by the worker for it, so that
+    // starting it again would only make it once more.
+    bool Makes(const AheadSpread& spread);
+    // The pages made for exactly this spread, when every file they were read from is as it was
+    // then; null otherwise. Waits only while the worker makes this very spread, or is free to
+    // start it at once. What is held or made for keep (the spread to read ahead after this one)
+    // is kept; anything else is dropped.
+    std::unique_ptr<AheadPages> Take(const AheadSpread& spread, const AheadSpread& keep = AheadSpread());
+    // Called when a picture of the window's thread could not be decoded or scaled. When memory is
+    // short, perhaps for what the read-ahead holds, drops what is held and waits, for a bounded
+    // time, until no worker holds a picture; true when anything was held, so that trying again
+    // may succeed. False, and nothing dropped, when memory was not short.
+    bool GiveBackMemory();
+    // Drops what was held and ends the worker: waits for it, for a bounded time, only when it has
+    // no picture in hand; a worker inside a decode is left to end by itself. A later Start
+    // begins a new worker.
     void Stop();
 
     // For tests and the bench: waits until the worker has nothing left to do; whether pages
-    // are held; while held the worker begins nothing; whether a Take waits for the worker.
+    // are held; while held the worker begins nothing; whether the window's thread waits for the
+    // worker (a Take, or GiveBackMemory).
     void WaitUntilIdle();
     bool Holds();
     void HoldWorker(bool hold);
@@ -68,26 +90,20 @@ public:
     // The spreads taken from the worker, counted since the read-ahead was made.
     int taken = 0;
 
-private:
-    struct Job {
-        std::unique_ptr<AheadWork> work;
-        unsigned generation = 0;
-        std::unique_ptr<AheadPages> pages;  // null when they could not be made
-    };
-    void WorkerMain();
-    void Make(Job& job, HDC resolutionDc);
-    bool Pending(const AheadSpread& spread) const;  // with mutex_ held
+    // For tests: while blocked, every worker of the process stops right after each decode, its
+    // picture in hand, as a decoder that does not return would, until the block is lifted.
+    static void BlockDecodes(bool block);
+    // For tests: waits up to timeoutMs until a worker has stopped so; false when none did in time.
+    static bool WaitForBlockedDecode(int timeoutMs);
+    // For tests: the workers of the process that hold a picture now.
+    static int WorkersHoldingPictures();
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+private:
+    std::shared_ptr<AheadState> state_;
     std::thread worker_;
-    std::atomic<unsigned> generation_{0};
-    std::unique_ptr<Job> queued_;
-    std::unique_ptr<Job> done_;
-    AheadSpread running_;  // the spread the worker is making, while busy_
-    unsigned runningGeneration_ = 0;
-    bool busy_ = false;
-    bool stopping_ = false;
-    bool held_ = false;
-    bool takeWaiting_ = false;
 };
+
+// Called at exit before GDI+ is shut down: from now on no worker begins a picture. False when a
+// worker holds one now, maybe inside GDI+, which must then not be shut down under it (the end of
+// the process cleans up).
+bool CloseReadAheadDecoders();

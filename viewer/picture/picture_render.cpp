@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_identity.h"
 #include "viewer/picture/picture_decode.h"
 #include "viewer/page_turn.h"
 #include "viewer/page_surfaces.h"
@@ -23,12 +24,32 @@ void FillWhite(CDIB& page, HWND window, int width, int height)
     page.Clear(kWhitePixel);
 }
 
-// Reads and decodes one picture of the list into a surface of its own size.
+// Reads and decodes one picture of the list into a surface of its own size. A picture that could
+// not be had may have lacked the memory that the read-ahead holds: that is given back first, and
+// the picture read and decoded once more.
 void LoadPicture(CViewerPicture& viewer, int index, CDIB& picture)
 {
-    CMem bytes;
-    LoadPictureBytes(viewer, index, bytes);
-    DecodePicture(bytes, viewer.Entry(index).type, viewer.host.Window(), picture, viewer.host.Surfaces().backBuffer.dc);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CMem bytes;
+        LoadPictureBytes(viewer, index, bytes);
+        DecodePicture(bytes, viewer.Entry(index).type, viewer.host.Window(), picture, viewer.host.Surfaces().backBuffer.dc);
+        if (Shows(picture) || attempt > 0 || !viewer.readAhead.GiveBackMemory()) return;
+    }
+}
+
+// The spread the read-ahead makes after the one at page for this client area and mode; a page of
+// -1 after the last spread, or for a window without area.
+AheadSpread NextSpread(const CViewerPicture& viewer, int page, bool twoPage, int clientWidth, int clientHeight)
+{
+    const PageTurn next = TargetOfTurn(page, 1, twoPage, viewer.PageCount());
+    if (!next.inside || clientWidth <= 0 || clientHeight <= 0) return {};
+    return {next.target, twoPage, clientWidth, clientHeight};
+}
+
+// The page made ahead for picture k of the spread, or null when the turn has to make it.
+const CDIB* MadePage(const std::unique_ptr<AheadPages>& made, int k)
+{
+    return made && made->made[k] ? &made->pages[k] : nullptr;
 }
 
 // A page surface made ahead becomes the page: the same size, the same pixels.
@@ -59,7 +80,8 @@ void RenderSlot(CViewerPicture& viewer, int k, CDIB& page, int clientWidth, int 
     }
     CDIB picture;
     LoadPicture(viewer, k, picture);
-    ScaleIntoHalf(picture, window, clientWidth, clientHeight, page);
+    if (!ScaleIntoHalf(picture, window, clientWidth, clientHeight, page) && viewer.readAhead.GiveBackMemory())
+        ScaleIntoHalf(picture, window, clientWidth, clientHeight, page);
 }
 
 // Single-page mode: the left half of picture i into leftPage and its right half into rightPage.
@@ -76,7 +98,8 @@ void RenderSplit(CViewerPicture& viewer, int i, int clientWidth, int clientHeigh
     }
     CDIB picture;
     LoadPicture(viewer, i, picture);
-    SplitIntoHalves(picture, window, clientWidth, clientHeight, s.leftPage, s.rightPage);
+    if (!SplitIntoHalves(picture, window, clientWidth, clientHeight, s.leftPage, s.rightPage) && viewer.readAhead.GiveBackMemory())
+        SplitIntoHalves(picture, window, clientWidth, clientHeight, s.leftPage, s.rightPage);
 }
 
 }  // namespace
@@ -89,14 +112,16 @@ void CViewerPicture::RenderPages(RECT client)
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
     const int i = host.CurrentPage();
     const bool twoPage = host.TwoPage();
-    // The spread read ahead is taken whole when it is this one; anything else is dropped.
-    const std::unique_ptr<AheadPages> made = readAhead.Take({i, twoPage, clientWidth, clientHeight});
+    // The spread read ahead is taken when it is this one; the next one stays when it is already
+    // held or being made; anything else is dropped.
+    const std::unique_ptr<AheadPages> made =
+        readAhead.Take({i, twoPage, clientWidth, clientHeight}, NextSpread(*this, i, twoPage, clientWidth, clientHeight));
     std::wstring counter = L" [" + std::to_wstring(i + 1) + L" / " + std::to_wstring(PageCount()) + L"] =>";
     if (twoPage) {
-        RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, counter, made ? &made->pages[0] : nullptr);
-        RenderSlot(*this, i + 1, s.rightPage, clientWidth, clientHeight, counter, made ? &made->pages[1] : nullptr);
+        RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, counter, MadePage(made, 0));
+        RenderSlot(*this, i + 1, s.rightPage, clientWidth, clientHeight, counter, MadePage(made, 1));
     } else if (i < PageCount()) {
-        RenderSplit(*this, i, clientWidth, clientHeight, counter, made.get());
+        RenderSplit(*this, i, clientWidth, clientHeight, counter, made && made->made[0] ? made.get() : nullptr);
     } else {
         // Nothing to show: white halves, as two-page mode shows for a list that has ended.
         FillWhite(s.leftPage, host.Window(), clientWidth / 2, clientHeight);
@@ -110,18 +135,25 @@ void CViewerPicture::ReadAhead(RECT client)
 {
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
     const bool twoPage = host.TwoPage();
-    const PageTurn next = TargetOfTurn(host.CurrentPage(), 1, twoPage, PageCount());
-    if (!next.inside || clientWidth <= 0 || clientHeight <= 0) {
+    const AheadSpread next = NextSpread(*this, host.CurrentPage(), twoPage, clientWidth, clientHeight);
+    if (next.page < 0) {
         readAhead.Drop();
         return;
     }
+    // A spread already held or being made, kept by the render of the same spread, is not made again.
+    if (readAhead.Makes(next)) return;
     auto work = std::make_unique<AheadWork>();
-    work->spread = {next.target, twoPage, clientWidth, clientHeight};
-    work->count = twoPage && next.target + 1 < PageCount() ? 2 : 1;
+    work->spread = next;
+    work->count = twoPage && next.page + 1 < PageCount() ? 2 : 1;
     for (int k = 0; k < work->count; ++k) {
-        work->types[k] = Entry(next.target + k).type;
+        const int index = next.page + k;
+        work->types[k] = Entry(index).type;
+        // The file as it is before its bytes are read; the take asks again, and a file changed
+        // in between is decoded at the turn.
+        work->files[k] = fromArchive ? shown.path : folder + Entry(index).name;
+        work->identities[k] = IdentityOfFile(work->files[k].c_str());
         // The archive is read here, on the window's thread: its reader is not shared.
-        LoadPictureBytes(*this, next.target + k, work->bytes[k]);
+        LoadPictureBytes(*this, index, work->bytes[k]);
     }
     readAhead.Start(std::move(work));
 }
