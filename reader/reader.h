@@ -45,6 +45,8 @@ struct CReader {
     bool fullScreen = false;
     BookmarkRecord bookmarks[kBookmarkSlots];
     LOGFONTW logFont{};
+    // GDI+ from its start until the shut-down; 0 while it is not running.
+    ULONG_PTR gdiplusToken = 0;
 };
 
 extern CReader theReader;

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
 #include "platform/owners.h"
+#include "platform/system_dlls.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/text/viewer_text.h"
 
@@ -61,4 +62,11 @@ void ReaderStartUp()
     s.pageCanvas.Create(r.window, s.pageWidth, s.pageHeight, 32);
     if (r.skin.bits && s.skinPage.bits) ScaleBilinear(r.skin.Block(), s.skinPage.Block(), true);
     SetTimer(r.window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+}
+
+void StartGdiplus()
+{
+    if (!systemDlls.gdiplus.startup) return;
+    Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
+    systemDlls.gdiplus.startup(&theReader.gdiplusToken, &input, nullptr);
 }

@@ -12,6 +12,7 @@
 
 #include "app/context_menu.h"
 #include "app/main_window.h"
+#include "reader/shutdown.h"
 #include "reader/bookmarks.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/context_menu.h"
-#include "app/main_window.h"
+#include "reader/shutdown.h"
 #include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/open_document.h"
