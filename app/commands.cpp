@@ -9,7 +9,6 @@
 #include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
-#include "reader/two_page.h"
 #include "res/resource.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/program_start.h"
-#include "reader/shutdown.h"
 #include "reader/startup.h"
 
 // The command line is ignored: documents come only from the context menu or a drop.

@@ -4,7 +4,6 @@
 #include "app/input.h"
 #include "app/main_window.h"
 #include "platform/window_dpi.h"
-#include "reader/dpi_change.h"
 #include "reader/navigation.h"
 #include "reader/page_size.h"
 #include "reader/paint.h"

@@ -5,5 +5,7 @@
 // place.
 void ResizeClientArea(int width, int height);
 
-// The same for the client area as it is, after the DPI changed.
-void FitPagesToClientArea();
+// The window is now drawn at dpi (a move to a monitor of another scale): the page size and the
+// fonts are made for it, and the next paint lays the document out again, keeping the place as a
+// resize does. Before start-up only the DPI is taken; start-up makes the fonts at it.
+void ChangeDpi(int dpi);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "reader/bookmarks.h"
 #include "reader/font_setting.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
@@ -69,4 +70,20 @@ void StartGdiplus()
     if (!systemDlls.gdiplus.startup) return;
     Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
     systemDlls.gdiplus.startup(&theReader.gdiplusToken, &input, nullptr);
+}
+
+void ShutDownReader()
+{
+    SaveBookmark(0);  // the last position
+    CReader& r = theReader;
+    // A turn still animating holds the system's timers fast; nothing animates from here on.
+    r.turnTimer.Release();
+    r.textFont.Reset();
+    r.pageNumberFont.Reset();
+    // The viewer's background work may be inside GDI+, which must outlive every call into it.
+    if (r.viewer) r.viewer->StopBackgroundWork();
+    if (r.gdiplusToken) {
+        systemDlls.gdiplus.shutdown(r.gdiplusToken);
+        r.gdiplusToken = 0;
+    }
 }

@@ -7,3 +7,7 @@ void ReaderStartUp();
 // Starts GDI+ when it was loaded, for the pictures; the reader's shut-down ends it. Runs once,
 // before the reader starts.
 void StartGdiplus();
+
+// Stores the last position, then releases the timer resolution of a turn, the fonts, the
+// viewer's background work and GDI+ once the message loop has ended.
+void ShutDownReader();

@@ -12,11 +12,11 @@
 
 #include "app/context_menu.h"
 #include "app/main_window.h"
-#include "reader/shutdown.h"
 #include "reader/bookmarks.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
+#include "reader/startup.h"
 #include "res/resource.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/opened_document.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/context_menu.h"
-#include "reader/shutdown.h"
 #include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
+#include "reader/startup.h"
 #include "platform/owners.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/stored_values.h"
