@@ -1,6 +1,7 @@
-// The start-up's baseline: the program's own start without the reader. It runs the program's
-// start itself (the DLL search, the crash filter, the DLLs, the window, GDI+) and the message
-// loop. The reader is never started, so its paints only clear the back buffer.
+// The start-up's baseline: the program's own start without the reader. It calls the program's
+// start itself (the DLL search, the crash filter, the DLLs, the window, GDI+), so that the two
+// start alike, then runs the message loop. The reader is never started, so its paints only clear
+// the back buffer.
 #include <windows.h>
 
 #include "app/main_window.h"
