@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "app/app_globals.h"
 #include "app/context_menu.h"
 #include "app/dialogs.h"
 #include "app/document_dialogs.h"
@@ -11,7 +10,6 @@
 #include "reader/navigation.h"
 #include "reader/reader.h"
 #include "res/resource.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -47,20 +45,9 @@ constexpr Command EndSubmenu() { return Place(MenuPlace::SubmenuEnd); }
 bool TwoPage() { return theReader.twoPage; }
 bool FullScreen() { return theReader.fullScreen; }
 
-void ToggleTwoPage()
-{
-    CReader& r = theReader;
-    r.twoPage = !r.twoPage;
-    if (r.twoPage) r.currentPage &= ~1;
-    if (!r.viewer) return;
-    r.viewer->Refresh();
-    // A turn by nothing rewrites the title for the page or spread now shown.
-    r.viewer->TurnPage(0);
-}
-
 void ShowDialog(int templateId, DLGPROC procedure)
 {
-    DialogBoxParamW(appInstance, MAKEINTRESOURCEW(templateId), theReader.window, procedure, 0);
+    DialogBoxParamW(theReader.instance, MAKEINTRESOURCEW(templateId), theReader.window, procedure, 0);
 }
 
 // Alt+/ and Alt+? send IDM_ABOUT, Alt+Enter sends IDM_FULL_SCREEN (res/quillet.rc); Esc leaves

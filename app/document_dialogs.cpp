@@ -8,7 +8,6 @@
 
 #include "reader/open_document.h"
 #include "reader/reader.h"
-#include "reader/settings.h"
 #include "platform/system_dlls.h"
 #include "platform/window_dpi.h"
 #include "reader/text_font.h"
@@ -52,10 +51,7 @@ void ChooseAndStoreFont()
     dialog.lpLogFont = &shown;
     dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
     if (!systemDlls.chooseFont || !systemDlls.chooseFont(&dialog)) return;
-    r.logFont = shown;
-    r.logFont.lfHeight = ScaleFromDpi(shown.lfHeight, systemDpi);
-    CreateTextFont();
-    wchar_t setting[256];
-    swprintf(setting, 256, L"%d;%ls;%d", r.surfaces.fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));
-    WriteSetting(kSettingsKey, setting, L"FONT");
+    LOGFONTW chosen = shown;
+    chosen.lfHeight = ScaleFromDpi(shown.lfHeight, systemDpi);
+    UseChosenFont(chosen);
 }

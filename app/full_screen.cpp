@@ -14,9 +14,6 @@ namespace {
 constexpr LONG kFullScreenStyle = static_cast<LONG>(WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
 static_assert(static_cast<unsigned long>(kFullScreenStyle) == 0x96000000, "the full-screen style");
 
-RECT windowedRect;
-LONG windowedStyle;
-
 // The display devices 0 to 2 that can be listed with their current settings.
 void ListDisplayDevices(FullScreenDevices& devices)
 {
@@ -69,33 +66,36 @@ bool FindMonitorHolding(POINT centre, RECT* monitor)
     return true;
 }
 
-void EnterFullScreen(HWND window)
+void EnterFullScreen(CReader& r)
 {
-    GetWindowRect(window, &windowedRect);
-    const POINT centre{(windowedRect.left + windowedRect.right) / 2, (windowedRect.top + windowedRect.bottom) / 2};
+    HWND window = r.window;
+    RECT& windowed = r.windowedRect;
+    GetWindowRect(window, &windowed);
+    const POINT centre{(windowed.left + windowed.right) / 2, (windowed.top + windowed.bottom) / 2};
     RECT monitor{};
     if (!FindMonitorHolding(centre, &monitor)) return;
-    windowedStyle = GetWindowLongW(window, GWL_STYLE);
+    r.windowedStyle = GetWindowLongW(window, GWL_STYLE);
     SetWindowLongW(window, GWL_STYLE, kFullScreenStyle);
     // The frame is recomputed even when the window already covers the monitor, so the caption
     // goes and the client area becomes the whole monitor.
     SetWindowPos(window, nullptr, monitor.left, monitor.top, monitor.right - monitor.left,
                  monitor.bottom - monitor.top, SWP_NOZORDER | SWP_FRAMECHANGED);
-    theReader.fullScreen = true;
+    r.fullScreen = true;
 }
 
-void LeaveFullScreen(HWND window)
+void LeaveFullScreen(CReader& r)
 {
-    SetWindowLongW(window, GWL_STYLE, windowedStyle);
-    SetWindowPos(window, nullptr, windowedRect.left, windowedRect.top, windowedRect.right - windowedRect.left,
-                 windowedRect.bottom - windowedRect.top, SWP_FRAMECHANGED);
-    theReader.fullScreen = false;
+    const RECT& windowed = r.windowedRect;
+    SetWindowLongW(r.window, GWL_STYLE, r.windowedStyle);
+    SetWindowPos(r.window, nullptr, windowed.left, windowed.top, windowed.right - windowed.left,
+                 windowed.bottom - windowed.top, SWP_FRAMECHANGED);
+    r.fullScreen = false;
 }
 
 }  // namespace
 
 void ToggleFullScreen()
 {
-    if (theReader.fullScreen) LeaveFullScreen(theReader.window);
-    else EnterFullScreen(theReader.window);
+    if (theReader.fullScreen) LeaveFullScreen(theReader);
+    else EnterFullScreen(theReader);
 }

@@ -5,9 +5,6 @@
 #include "app/commands.h"
 #include "app/wheel_turn.h"
 #include "reader/navigation.h"
-#include "reader/reader.h"
-
-int ClickDelta(int x, int clientWidth) { return x > clientWidth / 2 ? +1 : -1; }
 
 // The keys are those of the command table. Modifier keys are not looked at and every
 // auto-repeat counts.
@@ -19,7 +16,7 @@ void OnKeyDown(WPARAM key)
 void OnLeftButtonDown(LPARAM lParam)
 {
     const int x = static_cast<short>(LOWORD(lParam));
-    TurnPageBy(ClickDelta(x, theReader.clientWidth));
+    TurnPageByClick(x);
 }
 
 // Fine wheels and touchpads send parts of a notch; they add up until a whole notch turns a page,

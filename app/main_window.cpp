@@ -1,18 +1,18 @@
 #include "app/main_window.h"
 
-#include <gdiplus.h>
-
-#include "app/app_globals.h"
-#include "platform/system_dlls.h"
-#include "reader/bookmarks.h"
 #include "reader/reader.h"
 #include "res/resource.h"
-#include "viewer/picture/viewer_picture.h"
+
+namespace {
+
+constexpr int kNameLength = 100;
+
+}  // namespace
 
 void RegisterMainWindowClass(HINSTANCE instance)
 {
-    LoadStringW(instance, IDS_APP_TITLE, windowTitle, 100);
-    LoadStringW(instance, IDS_WINDOW_CLASS, windowClassName, 100);
+    wchar_t className[kNameLength];
+    LoadStringW(instance, IDS_WINDOW_CLASS, className, kNameLength);
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -22,25 +22,20 @@ void RegisterMainWindowClass(HINSTANCE instance)
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLET));
     windowClass.hIconSm = LoadIconW(instance, MAKEINTRESOURCEW(IDI_QUILLET));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = windowClassName;
+    windowClass.lpszClassName = className;
     RegisterClassExW(&windowClass);
 }
 
 HWND CreateMainWindow(HINSTANCE instance)
 {
-    appInstance = instance;
+    wchar_t className[kNameLength];
+    wchar_t title[kNameLength];
+    LoadStringW(instance, IDS_WINDOW_CLASS, className, kNameLength);
+    LoadStringW(instance, IDS_APP_TITLE, title, kNameLength);
     theReader.instance = instance;
-    theReader.window = CreateWindowExW(WS_EX_ACCEPTFILES, windowClassName, windowTitle, WS_OVERLAPPEDWINDOW,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                       instance, nullptr);
+    theReader.window = CreateWindowExW(WS_EX_ACCEPTFILES, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     return theReader.window;
-}
-
-void StartGdiplus()
-{
-    if (!systemDlls.gdiplus.startup) return;
-    Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
-    systemDlls.gdiplus.startup(&gdiplusToken, &input, nullptr);
 }
 
 int RunMessageLoop(HACCEL accelerators)
@@ -54,21 +49,4 @@ int RunMessageLoop(HACCEL accelerators)
         }
     }
     return static_cast<int>(message.wParam);
-}
-
-void ShutDownReader()
-{
-    SaveBookmark(0);  // the last position
-    CReader& r = theReader;
-    // A turn still animating holds the system's timers fast; nothing animates from here on.
-    r.turnTimer.Release();
-    r.textFont.Reset();
-    r.pageNumberFont.Reset();
-    // A picture read-ahead's worker may be inside GDI+, which must outlive every call into it: a
-    // worker still inside a decode leaves GDI+ to the end of the process.
-    if (auto* pictures = dynamic_cast<CViewerPicture*>(r.viewer.get())) pictures->readAhead.Stop();
-    if (gdiplusToken && CloseReadAheadDecoders()) {
-        systemDlls.gdiplus.shutdown(gdiplusToken);
-        gdiplusToken = 0;
-    }
 }

@@ -4,11 +4,10 @@
 #include "app/input.h"
 #include "app/main_window.h"
 #include "platform/window_dpi.h"
-#include "reader/dpi_change.h"
 #include "reader/navigation.h"
+#include "reader/page_size.h"
 #include "reader/paint.h"
 #include "reader/reader.h"
-#include "viewer/dpi_scale.h"
 
 namespace {
 
@@ -20,15 +19,7 @@ void OnCreate(HWND window) { theReader.surfaces.dpi = WindowDpi(window); }
 void OnSize(WPARAM kind, LPARAM lParam)
 {
     if (kind != SIZE_RESTORED && kind != SIZE_MAXIMIZED) return;
-    CReader& r = theReader;
-    r.clientWidth = LOWORD(lParam);
-    r.clientHeight = HIWORD(lParam);
-    PageSurfaces& s = r.surfaces;
-    const PageSize page = PageSizeFor(r.clientWidth, r.clientHeight, s.dpi);
-    s.pageWidth = page.width;
-    s.pageHeight = page.height;
-    r.pageSizeChanged = true;
-    InvalidateRect(r.window, nullptr, FALSE);
+    ResizeClientArea(LOWORD(lParam), HIWORD(lParam));
 }
 
 // A move to a monitor of another scale, or a new scale for this one: the fonts and fixed sizes

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window.h"
 #include "bench/bench_files.h"
 #include "bench/bench_pictures.h"
 #include "bench/timing.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
+#include "reader/startup.h"
 #include "platform/system_dlls.h"
 #include "surface/scale_bilinear.h"
 #include "viewer/picture/picture_decode.h"

@@ -3,6 +3,7 @@
 #include "reader/reader.h"
 #include "platform/system_dlls.h"
 #include "res/resource.h"
+#include "viewer/page_turn.h"
 #include "viewer/spread.h"
 #include "viewer/viewer.h"
 
@@ -22,6 +23,8 @@ void TurnPageBy(int delta)
     InvalidateRect(theReader.window, nullptr, FALSE);
 }
 
+void TurnPageByClick(int x) { TurnPageBy(x > theReader.clientWidth / 2 ? +1 : -1); }
+
 void GoToPageWithSound(int page)
 {
     if (theReader.viewer && theReader.viewer->GoToPage(page)) StartTurnEffect();
@@ -30,6 +33,17 @@ void GoToPageWithSound(int page)
 void GoToPositionWithSound(int position)
 {
     if (theReader.viewer && theReader.viewer->GoToPosition(position)) StartTurnEffect();
+}
+
+void ToggleTwoPage()
+{
+    CReader& r = theReader;
+    r.twoPage = !r.twoPage;
+    r.currentPage = FirstPageOfSpread(r.currentPage, r.twoPage);
+    if (!r.viewer) return;
+    r.viewer->Refresh();
+    // A turn by nothing rewrites the title for the page or spread now shown.
+    r.viewer->TurnPage(0);
 }
 
 float NextTurnProgress(float progress)

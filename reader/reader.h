@@ -43,8 +43,13 @@ struct CReader {
     int clientWidth = 0;
     int clientHeight = 0;
     bool fullScreen = false;
+    // The window's rectangle and style before full screen, which leaving it restores exactly.
+    RECT windowedRect{};
+    LONG windowedStyle = 0;
     BookmarkRecord bookmarks[kBookmarkSlots];
     LOGFONTW logFont{};
+    // GDI+ from its start until the shut-down; 0 while it is not running.
+    ULONG_PTR gdiplusToken = 0;
 };
 
 extern CReader theReader;

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "reader/bookmarks.h"
 #include "reader/font_setting.h"
 #include "reader/navigation.h"
 #include "reader/reader.h"
@@ -9,7 +10,9 @@
 #include "res/resource.h"
 #include "surface/bitmap_copy.h"
 #include "platform/owners.h"
+#include "platform/system_dlls.h"
 #include "surface/scale_bilinear.h"
+#include "viewer/picture/picture_read_ahead.h"
 #include "viewer/text/viewer_text.h"
 
 namespace {
@@ -61,4 +64,28 @@ void ReaderStartUp()
     s.pageCanvas.Create(r.window, s.pageWidth, s.pageHeight, 32);
     if (r.skin.bits && s.skinPage.bits) ScaleBilinear(r.skin.Block(), s.skinPage.Block(), true);
     SetTimer(r.window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
+}
+
+void StartGdiplus()
+{
+    if (!systemDlls.gdiplus.startup) return;
+    Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
+    systemDlls.gdiplus.startup(&theReader.gdiplusToken, &input, nullptr);
+}
+
+void ShutDownReader()
+{
+    SaveBookmark(0);  // the last position
+    CReader& r = theReader;
+    // A turn still animating holds the system's timers fast; nothing animates from here on.
+    r.turnTimer.Release();
+    r.textFont.Reset();
+    r.pageNumberFont.Reset();
+    // A picture read-ahead's worker may be inside GDI+, which must outlive every call into it: a
+    // worker still inside a decode leaves GDI+ to the end of the process.
+    if (r.viewer) r.viewer->StopBackgroundWork();
+    if (r.gdiplusToken && CloseReadAheadDecoders()) {
+        systemDlls.gdiplus.shutdown(r.gdiplusToken);
+        r.gdiplusToken = 0;
+    }
 }

@@ -8,6 +8,7 @@
 #include "reader/font_face.h"
 #include "reader/font_setting.h"
 #include "reader/reader.h"
+#include "reader/settings.h"
 #include "viewer/dpi_scale.h"
 #include "viewer/viewer.h"
 
@@ -67,4 +68,14 @@ void MakePageNumberFont()
     font.lfPitchAndFamily = DEFAULT_PITCH;
     SetFaceToMake(font, L"굴림");
     r.pageNumberFont.Attach(CreateFontIndirectW(&font));
+}
+
+void UseChosenFont(const LOGFONTW& font)
+{
+    CReader& r = theReader;
+    r.logFont = font;
+    CreateTextFont();
+    wchar_t setting[256];
+    swprintf(setting, 256, L"%d;%ls;%d", r.surfaces.fontSize, r.logFont.lfFaceName, static_cast<int>(r.logFont.lfWeight));
+    WriteSetting(kSettingsKey, setting, L"FONT");
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include <string>
 
 // Rebuilds textFont, fontSize, lineHeight and the width cache from logFont, then lets the viewer
@@ -15,3 +17,7 @@ void MakePageNumberFont();
 
 // The face the fonts of the chosen face are made with on this system (FaceToMake).
 std::wstring FaceToMake(const std::wstring& chosen);
+
+// The font the user chose, its height given at 96 DPI, becomes the text font: it is made, the
+// viewer lays its text out again, and it is stored as the "FONT" setting.
+void UseChosenFont(const LOGFONTW& font);

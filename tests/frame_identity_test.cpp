@@ -494,7 +494,7 @@ protected:
     }
     void TearDown() override
     {
-        UseFrameCalls(FrameCalls::Own);
+        UseFrameCalls(theReader.surfaces, FrameCalls::Own);
         UseVectorPath(VectorPath::Widest);
         SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
     }
@@ -506,13 +506,13 @@ TEST_P(Frames, OwnCopiesMakeTheFramesOfThePlatformsCalls)
     const FrameCase& c = GetParam();
     const std::wstring document = c.picturesOfOneSize ? WritePicturesOfOneSize() : c.pictures ? WritePictures() : WriteBook();
 
-    UseFrameCalls(FrameCalls::PlatformOnly);
+    UseFrameCalls(theReader.surfaces, FrameCalls::PlatformOnly);
     const std::vector<Frame> expected = ReadThrough(window, document, c.width, c.height, c.twoPage);
-    UseFrameCalls(FrameCalls::Own);
+    UseFrameCalls(theReader.surfaces, FrameCalls::Own);
     UseVectorPath(c.path);
-    const FrameCounts before = CountedFrames();
+    const FrameCounts before = theReader.surfaces.frameCounts;
     const std::vector<Frame> seen = ReadThrough(window, document, c.width, c.height, c.twoPage);
-    const FrameCounts after = CountedFrames();
+    const FrameCounts after = theReader.surfaces.frameCounts;
 
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
+#include "reader/startup.h"
 #include "res/resource.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/opened_document.h"

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_globals.h"
-#include "app/main_window.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
+#include "reader/startup.h"
 #include "tests/support/blocked_decodes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
@@ -48,7 +47,7 @@ TEST(ReadAheadExit, ADecodeThatDoesNotReturnHoldsUpNoExit)
     for (int i = 0; i < 4; ++i)
         WriteBitmap(folder + L"\\" + std::wstring(1, static_cast<wchar_t>(L'a' + i)) + L".bmp", 300, 500,
                     static_cast<uint8_t>(40 * i));
-    ASSERT_NE(gdiplusToken, 0u) << "the reader started GDI+";
+    ASSERT_NE(theReader.gdiplusToken, 0u) << "the reader started GDI+";
 
     PictureReadAhead::BlockDecodes(true);
     OpenDocument((folder + L"\\a.bmp").c_str());
@@ -57,7 +56,7 @@ TEST(ReadAheadExit, ADecodeThatDoesNotReturnHoldsUpNoExit)
     BlockWatchdog watchdog(10000);
     ShutDownReader();
     EXPECT_TRUE(WorkerStillBlocked()) << "the exit waited for the worker";
-    EXPECT_NE(gdiplusToken, 0u) << "GDI+ was shut down under a worker inside a decode";
+    EXPECT_NE(theReader.gdiplusToken, 0u) << "GDI+ was shut down under a worker inside a decode";
     watchdog.Finish();
 
     // Let go, the worker left to itself ends and gives its picture back.

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "app/context_menu.h"
-#include "app/main_window.h"
 #include "reader/bookmarks.h"
 #include "reader/navigation.h"
 #include "reader/open_document.h"
 #include "reader/reader.h"
 #include "reader/settings.h"
+#include "reader/startup.h"
 #include "platform/owners.h"
 #include "tests/support/opened_document.h"
 #include "tests/support/stored_values.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_window.h"
 #include "tests/support/timer_periods.h"
+#include "viewer/picture/viewer_picture.h"
 #include "viewer/viewer.h"
 
 // The shutdown ends the reader, so it has a program of its own: first before the reader has
@@ -68,5 +69,26 @@ TEST(Shutdown, EndsTheTimerPeriodOfATurnStillAnimating)
     ShutDownReader();
     EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1})) << "the animation's end and a second shut-down end nothing";
     EXPECT_FALSE(theReader.animating);
+    DeleteSettingsKey();
+}
+
+// The picture viewer's read-ahead works in GDI+ on a thread of its own: the shut-down ends it,
+// with what it made, before GDI+ goes.
+TEST(Shutdown, StopsThePictureReadAhead)
+{
+    HWND window = StartTestReader();
+    StartGdiplus();  // the shut-downs before ended it
+    const std::wstring folder = TempFolder(L"quillet-shutdown-pictures");
+    for (const wchar_t* name : {L"\\a.bmp", L"\\b.bmp", L"\\c.bmp"}) WriteBytes(folder + name, SmallBitmap());
+    theReader.twoPage = 0;
+    OpenDocument((folder + L"\\a.bmp").c_str());
+    UpdateWindow(window);
+    PumpMessages();
+    auto* pictures = dynamic_cast<CViewerPicture*>(theReader.viewer.get());
+    ASSERT_NE(pictures, nullptr);
+    pictures->readAhead.WaitUntilIdle();
+    ASSERT_TRUE(pictures->readAhead.Holds()) << "the next page was read ahead";
+    ShutDownReader();
+    EXPECT_FALSE(pictures->readAhead.Holds()) << "the shut-down stopped the read-ahead";
     DeleteSettingsKey();
 }

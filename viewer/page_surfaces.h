@@ -1,6 +1,17 @@
 #pragma once
 #include "surface/dib.h"
 
+// Which calls make the frames. Own: the program's own copies make every pixel that the platform's
+// rules, checked at start-up, let them make exactly as the platform's calls would, and the
+// platform's calls the rest. PlatformOnly: the platform's calls make every frame whole, as at first.
+enum class FrameCalls { Own, PlatformOnly };
+
+// How the frames and snapshots so far were made.
+struct FrameCounts {
+    unsigned ownFrames = 0, platformFrames = 0;
+    unsigned ownSnapshots = 0, platformSnapshots = 0;
+};
+
 // The page geometry for the window and the user's font, and the surfaces the pages are made on.
 // The reader owns them and lends them to the viewer that shows its document.
 struct PageSurfaces {
@@ -19,4 +30,9 @@ struct PageSurfaces {
     CDIB oldLeftPage;   // the halves a turn folds away
     CDIB oldRightPage;
     CDIB backBuffer;    // the frame, copied to the window
+
+    // Which calls make the frames in backBuffer and the snapshots, and how many each made;
+    // only the tests and benchmarks choose other calls than the program's own.
+    FrameCalls frameCalls = FrameCalls::Own;
+    FrameCounts frameCounts;
 };

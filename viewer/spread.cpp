@@ -9,9 +9,6 @@
 
 namespace {
 
-FrameCalls frameCalls = FrameCalls::Own;
-FrameCounts counts;
-
 // What the back buffer holds: the frame last made in it.
 struct PresentedFrame {
     bool valid = false;
@@ -148,7 +145,7 @@ void BlackSnapshot(const PageSurfaces& s, HWND window, CDIB& snapshot)
     else snapshot.ReleaseSurface();
 }
 
-void Snapshot(const PageSurfaces& s, HWND window, const CDIB& page, CDIB& snapshot)
+void Snapshot(PageSurfaces& s, HWND window, const CDIB& page, CDIB& snapshot)
 {
     if (!page.bits) {
         BlackSnapshot(s, window, snapshot);
@@ -156,16 +153,16 @@ void Snapshot(const PageSurfaces& s, HWND window, const CDIB& page, CDIB& snapsh
     }
     snapshot.Create(window, page.width, page.height, 16);
     if (!snapshot.bits) return;
-    if (frameCalls == FrameCalls::Own && page.bitsPerPixel == 32 && PlatformFrameRules().narrowing) {
+    if (s.frameCalls == FrameCalls::Own && page.bitsPerPixel == 32 && PlatformFrameRules().narrowing) {
         GdiFlush();
         for (int y = 0; y < page.height; ++y)
             NarrowRow(reinterpret_cast<const uint32_t*>(page.bits + static_cast<intptr_t>(y) * page.stride),
                       reinterpret_cast<uint16_t*>(snapshot.bits + static_cast<intptr_t>(y) * snapshot.stride), page.width);
-        ++counts.ownSnapshots;
+        ++s.frameCounts.ownSnapshots;
         return;
     }
     BitBlt(snapshot.dc, 0, 0, page.width, page.height, page.dc, 0, 0, SRCCOPY);
-    ++counts.platformSnapshots;
+    ++s.frameCounts.platformSnapshots;
 }
 
 }  // namespace
@@ -179,13 +176,11 @@ void KeepTurnSnapshots(PageSurfaces& s, HWND window)
 
 void ForgetPresentedFrame() { presented.valid = false; }
 
-void UseFrameCalls(FrameCalls calls)
+void UseFrameCalls(PageSurfaces& s, FrameCalls calls)
 {
-    frameCalls = calls;
+    s.frameCalls = calls;
     ForgetPresentedFrame();
 }
-
-FrameCounts CountedFrames() { return counts; }
 
 void PresentSpread(PageSurfaces& s, float turnProgress, bool turnForward, RECT client, HDC dc)
 {
@@ -195,15 +190,15 @@ void PresentSpread(PageSurfaces& s, float turnProgress, bool turnForward, RECT c
     }
     const FrameLayout layout = CurrentLayout(s, turnProgress, turnForward);
     const ColumnRuns* squeezes[3] = {};
-    if (frameCalls == FrameCalls::Own && OwnCopiesCanMake(s, layout, squeezes)) {
+    if (s.frameCalls == FrameCalls::Own && OwnCopiesCanMake(s, layout, squeezes)) {
         const FrameArea whole{0, 0, s.backBuffer.width, s.backBuffer.height};
         const FrameArea region =
             BackBufferHoldsPresented(s) ? ChangedArea(presented.layout, layout, s.backBuffer.width, s.backBuffer.height) : whole;
         ComposeWithOwnCopies(s, layout, squeezes, region);
-        ++counts.ownFrames;
+        ++s.frameCounts.ownFrames;
     } else {
         ComposeWithPlatformCalls(s, turnProgress, turnForward);
-        ++counts.platformFrames;
+        ++s.frameCounts.platformFrames;
     }
     presented = {true, layout, turnForward, s.backBuffer.bits, s.backBuffer.width, s.backBuffer.height};
     StretchBlt(dc, 0, 0, client.right, client.bottom, s.backBuffer.dc, 0, 0, s.backBuffer.width, s.backBuffer.height, SRCCOPY);
@@ -213,7 +208,7 @@ void InvalidateNextFrame(const PageSurfaces& s, HWND window, float nextProgress)
 {
     RECT client{};
     GetClientRect(window, &client);
-    if (frameCalls == FrameCalls::Own && BackBufferHoldsPresented(s) && client.right == s.backBuffer.width &&
+    if (s.frameCalls == FrameCalls::Own && BackBufferHoldsPresented(s) && client.right == s.backBuffer.width &&
         client.bottom == s.backBuffer.height) {
         const FrameArea changed = ChangedArea(presented.layout, CurrentLayout(s, nextProgress, presented.forward),
                                               s.backBuffer.width, s.backBuffer.height);

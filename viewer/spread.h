@@ -2,8 +2,7 @@
 #include <windows.h>
 
 #include "viewer/frame_layout.h"
-
-struct PageSurfaces;
+#include "viewer/page_surfaces.h"
 
 // Copies the two halves now on screen into the 16-bit snapshots the turn animation folds away.
 void KeepTurnSnapshots(PageSurfaces& surfaces, HWND window);
@@ -20,15 +19,5 @@ void ForgetPresentedFrame();
 // the next progress of the turn; all of it when that is not known.
 void InvalidateNextFrame(const PageSurfaces& surfaces, HWND window, float nextProgress);
 
-// Which calls make the frames. Own: the program's own copies make every pixel that the platform's
-// rules, checked at start-up, let them make exactly as the platform's calls would, and the
-// platform's calls the rest. PlatformOnly: the platform's calls make every frame whole, as at first.
-enum class FrameCalls { Own, PlatformOnly };
-void UseFrameCalls(FrameCalls calls);
-
-// How the frames and snapshots so far were made.
-struct FrameCounts {
-    unsigned ownFrames = 0, platformFrames = 0;
-    unsigned ownSnapshots = 0, platformSnapshots = 0;
-};
-FrameCounts CountedFrames();
+// Makes the frames of surfaces with calls from now on, and the next one whole.
+void UseFrameCalls(PageSurfaces& surfaces, FrameCalls calls);

@@ -21,6 +21,7 @@ bool CViewer::GoToPosition(int) { return false; }
 void CViewer::OnFontChanged() {}
 void CViewer::OnPageSizeChanged() {}
 int CViewer::GetPosition() { return 0; }
+void CViewer::StopBackgroundWork() {}
 
 bool CViewer::GoToPageUndoubled(int page)
 {

@@ -36,6 +36,9 @@ public:
     virtual void OnFontChanged();
     virtual void OnPageSizeChanged();
     virtual int GetPosition();
+    // Ends the work the viewer runs on threads of its own and waits for it, so that what that
+    // work calls into can be shut down; a viewer without such work does nothing.
+    virtual void StopBackgroundWork();
     // True when the viewer's place is a position in a text, which GetPosition gives and
     // GoToPosition goes to; otherwise the place is the page.
     virtual bool KeepsPlaceAsPosition() const = 0;

@@ -24,6 +24,8 @@ public:
     void Refresh() override;
     int GetPosition() override;
     bool KeepsPlaceAsPosition() const override { return false; }
+    // The read-ahead's worker may be inside GDI+.
+    void StopBackgroundWork() override { readAhead.Stop(); }
 
     int PageCount() const { return static_cast<int>(pictures.size()); }
     const PictureEntry& Entry(int index) const { return pictures[static_cast<size_t>(index)]; }
