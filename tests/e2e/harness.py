@@ -845,9 +845,10 @@ def choose(proc, wid, path):
             if attempt == 2:
                 raise
     time.sleep(0.2)
-    for k in keys:
+    for k in keys[:-1]:
         key(wid, k)
         time.sleep(0.12)
+    key(wid, keys[-1])
     wait_for(lambda: not [w for w in other_windows(proc, wid) if window_title(w) == ""], 5,
              "the context menu to close")
 
