@@ -247,6 +247,7 @@ def click(wid, x, y, button=1):
 
 FIND_WINDOW_SRC = os.path.join(HERE, "find_window.c")
 FIND_WINDOW_EXE = None  # a build's own find_window.exe, when it made one
+MENU_ITEMS_EXE = None  # the build's menu_items.exe, when the command line names it
 
 # xid is the X window Wine shows the window in (0 while it has none).
 Win32Window = collections.namedtuple("Win32Window", "hwnd xid win_class visible title")
@@ -772,8 +773,69 @@ def wait_other(proc, wid, what, title=None, known=()):
     return wait_for(found, 10, what)
 
 
-def choose(proc, wid, keys):
-    """Opens the context menu with the right button, waits for it, picks an item with keys."""
+MenuRow = collections.namedtuple("MenuRow", "kind text rows")  # rows: a submenu's own, else ()
+
+
+def menu_rows():
+    """The context menu as the program builds it now (its bookmark labels from the registry), as
+    MenuRow tuples in the menu's order, read by menu_items.exe: under Wine another process cannot
+    read a popup menu's items."""
+    exe = MENU_ITEMS_EXE or os.path.join(build_dir(), "tests", "menu_items.exe")
+    if not os.path.isfile(exe):
+        raise HarnessError("no %s: tools/build makes it" % exe)
+    rc, out, err = run_wine([exe], stem="menu_items")
+    if rc != 0:
+        raise HarnessError("menu_items.exe failed (%d): %s" % (rc, err.decode("utf-8", "replace")))
+    top = []
+    for line in out.decode("utf-8").splitlines():
+        position, kind, text = line.split("\t", 2)
+        into = top
+        for index in position.split(".")[:-1]:
+            into = into[int(index)].rows
+        into.append(MenuRow(kind, text, [] if kind == "submenu" else ()))
+    return top
+
+
+def menu_text(rows, indent=""):
+    """The rows as lines of text, submenus indented, for a failure's message."""
+    lines = []
+    for row in rows:
+        lines.append(indent + ("----" if row.kind == "separator" else repr(row.text)))
+        if row.kind == "submenu":
+            lines.append(menu_text(row.rows, indent + "    "))
+    return "\n".join(lines)
+
+
+def menu_keys(rows, path):
+    """The keys that choose the item at path in a menu that has just opened with nothing
+    selected: path is the texts from the menu down, each the whole text or, ending with "*",
+    its start; the first row that matches is taken.  Down moves over items and submenus,
+    skipping separators; Right opens a submenu on its first row.  Ends with Return."""
+    keys, level, names = [], rows, []
+    for depth, wanted in enumerate(path):
+        matches = (lambda text: text.startswith(wanted[:-1])) if wanted.endswith("*") \
+            else (lambda text: text == wanted)
+        choices = [row for row in level if row.kind != "separator"]
+        found = next((i for i, row in enumerate(choices) if matches(row.text)), None)
+        if found is None:
+            raise HarnessError("no item %r in %s; the menu holds:\n%s"
+                               % (wanted, " > ".join(names) or "the context menu", menu_text(rows)))
+        row = choices[found]
+        last = depth == len(path) - 1
+        if (row.kind == "submenu") == last:
+            raise HarnessError("%r in %s is %s" % (wanted, " > ".join(names) or "the context menu",
+                                                   "a submenu, not an item" if last else "an item, not a submenu"))
+        keys += ["Down"] * (found + 1 if depth == 0 else found)
+        if not last:
+            keys.append("Right")
+        level, names = row.rows, names + [row.text]
+    return keys + ["Return"]
+
+
+def choose(proc, wid, path):
+    """Opens the context menu with the right button, waits for it and chooses the item at path
+    (texts from the menu down, as menu_keys takes them) with its keys."""
+    keys = menu_keys(menu_rows(), path)
     for attempt in range(3):
         click(wid, 200, 200, button=3)
         try:
@@ -783,10 +845,10 @@ def choose(proc, wid, keys):
             if attempt == 2:
                 raise
     time.sleep(0.2)
-    for k in keys:
+    for k in keys[:-1]:
         key(wid, k)
         time.sleep(0.12)
-    key(wid, "Return")
+    key(wid, keys[-1])
     wait_for(lambda: not [w for w in other_windows(proc, wid) if window_title(w) == ""], 5,
              "the context menu to close")
 
@@ -826,11 +888,11 @@ def locale_env(name):
 
 
 def run_tests(module):
-    """The command line of a real-window test script, `quillet.exe [find_window.exe] [unittest
-    arguments]`: sets module.EXE and runs the module's tests.  Gives the exit code: 0 only when
-    tests ran and all passed."""
+    """The command line of a real-window test script, `quillet.exe [find_window.exe
+    [menu_items.exe]] [unittest arguments]`: sets module.EXE and runs the module's tests.  Gives
+    the exit code: 0 only when tests ran and all passed."""
     import unittest
-    global FIND_WINDOW_EXE
+    global FIND_WINDOW_EXE, MENU_ITEMS_EXE
     if len(sys.argv) < 2 or not sys.argv[1].lower().endswith(".exe"):
         sys.stderr.write(module.__doc__)
         return 2
@@ -838,7 +900,9 @@ def run_tests(module):
     rest = sys.argv[2:]
     if rest and rest[0].lower().endswith(".exe"):
         FIND_WINDOW_EXE = os.path.abspath(rest.pop(0))
-    for program in filter(None, [module.EXE, FIND_WINDOW_EXE]):
+    if rest and rest[0].lower().endswith(".exe"):
+        MENU_ITEMS_EXE = os.path.abspath(rest.pop(0))
+    for program in filter(None, [module.EXE, FIND_WINDOW_EXE, MENU_ITEMS_EXE]):
         if not os.path.isfile(program):
             sys.stderr.write("no such program: %s\n" % program)
             return 2

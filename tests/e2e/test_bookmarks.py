@@ -6,7 +6,6 @@
 import os
 import re
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,27 +15,20 @@ from test_reading import write_book  # noqa: E402
 EXE = None
 
 BOOK = r"C:\books\novel.txt"
-# The context menu is driven by its keys: Down walks its items (separators are skipped), Right
-# opens a submenu on its first item.
-SAVE_MENU = ["Down"] * 6 + ["Right"]   # "New 책깔피 추가"
-GO_MENU = ["Down"] * 7 + ["Right"]     # "Go 책깔피"
+# Menu items by their texts, from the menu down (harness.choose); "*" ends the start of a text.
+SAVE_MENU = ["New 책깔피 추가", "Empty"]   # the first empty slot
+LAST_POSITION = ["Go 책깔피", "최종 : *"]
+
+
+def go_menu(label):
+    """The "Go 책깔피" item of the slot whose label is label."""
+    return ["Go 책깔피", label]
 
 
 def title_page(wid):
     """The 1-based page counter of the title and the page count, or None."""
     m = re.fullmatch(r"Quillet - novel\.txt \[(\d+) / (\d+)\]", h.window_title(wid) or "")
     return (int(m.group(1)), int(m.group(2))) if m else None
-
-
-def choose(wid, keys):
-    """Opens the context menu with the right button and picks an item with keys."""
-    h.click(wid, 200, 200, button=3)
-    time.sleep(0.5)
-    for k in keys:
-        h.key(wid, k)
-        time.sleep(0.15)
-    h.key(wid, "Return")
-    time.sleep(0.3)
 
 
 def open_book(proc, wid):
@@ -68,12 +60,12 @@ class BookmarksTest(unittest.TestCase):
 
             h.key(wid, "Right")
             h.wait_for(lambda: title_page(wid) == (3, pages), 5, "the second spread")
-            choose(wid, SAVE_MENU)                       # slot 1
+            h.choose(proc, wid, SAVE_MENU)               # slot 1
             h.wait_for(lambda: "N_BM01" in stored_places(), 5, "bookmark 1 in the registry")
 
             h.key(wid, "Right")
             h.wait_for(lambda: title_page(wid) == (5, pages), 5, "the third spread")
-            choose(wid, SAVE_MENU + ["Down"])            # slot 2
+            h.choose(proc, wid, SAVE_MENU)               # slot 2, the first one empty now
             h.wait_for(lambda: "N_BM02" in stored_places(), 5, "bookmark 2 in the registry")
 
             h.key(wid, "Right")
@@ -92,11 +84,11 @@ class BookmarksTest(unittest.TestCase):
         with h.start(EXE) as proc:
             wid = h.wait_window(pid=proc.pid, proc=proc, timeout=15)
             self.assertEqual(h.window_title(wid), "Quillet", "a start opens no document")
-            choose(wid, GO_MENU)                         # slot 1
+            h.choose(proc, wid, go_menu("novel.txt -> Pg(3)"))   # slot 1
             h.wait_for(lambda: title_page(wid) == (3, pages), 10, "bookmark 1's spread")
-            choose(wid, GO_MENU + ["Down"] * 4)          # past slots 2 to 4 to "최종 : "
+            h.choose(proc, wid, LAST_POSITION)
             h.wait_for(lambda: title_page(wid) == (7, pages), 10, "the last position's spread")
-            choose(wid, GO_MENU + ["Down"])              # slot 2
+            h.choose(proc, wid, go_menu("novel.txt -> Pg(5)"))   # slot 2
             h.wait_for(lambda: title_page(wid) == (5, pages), 10, "bookmark 2's spread")
             h.key(wid, "alt+F4")
             self.assertEqual(proc.wait(timeout=15), 0)

@@ -124,6 +124,42 @@ class Screenshot(unittest.TestCase):
         self.assertIn(b"IEND", chunks)
 
 
+class MenuPath(unittest.TestCase):
+    """Texts from the menu down turned into the keys that choose them, on a menu of the shape the
+    program builds (separators, a submenu with a separator of its own, a slot text repeated)."""
+    R = h.MenuRow
+    ROWS = [R("item", "Open ...", ()), R("separator", "", ()), R("item", "Page 이동", ()),
+            R("submenu", "Go 책깔피", [R("item", "Empty", ()), R("item", "Empty", ()),
+                                      R("separator", "", ()), R("item", "최종 : Empty", ())]),
+            R("separator", "", ()), R("item", "전체 화면 전환 [Alt + Enter]", ())]
+
+    def test_paths_give_the_keys_past_separators(self):
+        for path, keys in [(["Open ..."], ["Down"]),
+                           (["전체 화면 전환 [Alt + Enter]"], ["Down"] * 4),
+                           (["Go 책깔피", "Empty"], ["Down"] * 3 + ["Right"]),
+                           (["Go 책깔피", "최종 : *"], ["Down"] * 3 + ["Right"] + ["Down"] * 2)]:
+            with self.subTest(path=path):
+                self.assertEqual(h.menu_keys(self.ROWS, path), keys + ["Return"])
+
+    def test_a_missing_text_is_named_with_the_menu_seen(self):
+        for path, named in [(["Page 이동 "], "'Page 이동 '"), (["Go 책깔피", "최종"], "'최종' in Go 책깔피"),
+                            (["Go 책깔피"], "a submenu, not an item"), (["Open ...", "x"], "an item, not a submenu")]:
+            with self.subTest(path=path):
+                with self.assertRaises(h.HarnessError) as failure:
+                    h.menu_keys(self.ROWS, path)
+                self.assertIn(named, str(failure.exception))
+        with self.assertRaises(h.HarnessError) as failure:
+            h.menu_keys(self.ROWS, ["Font 변경"])
+        self.assertIn("'Go 책깔피'\n    'Empty'", str(failure.exception))
+
+    def test_the_program_menu_reads_back_with_its_submenus(self):
+        rows = h.menu_rows()
+        self.assertEqual(rows[0], h.MenuRow("item", "Open ...", ()))
+        go = [row for row in rows if row.text == "Go 책깔피"]
+        self.assertEqual([row.kind for row in go], ["submenu"])
+        self.assertTrue(go[0].rows[-1].text.startswith("최종 : "), go[0].rows)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.stderr.write(__doc__)

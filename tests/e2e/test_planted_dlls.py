@@ -23,8 +23,8 @@ import make_picture_fixtures as pictures  # noqa: E402
 
 EXE = None
 PLANTED = ("winmm", "gdiplus", "dbghelp", "uxtheme")
-OPEN_MENU = ["Down"]         # "Open ..."
-FONT_MENU = ["Down"] * 10    # "Font 변경"
+OPEN_MENU = ["Open ..."]     # menu items by their texts (harness.choose)
+FONT_MENU = ["Font 변경"]
 
 
 def plant(folder):
@@ -71,8 +71,8 @@ class PlantedDllsTest(unittest.TestCase):
             time.sleep(0.5)
             alive("after a turn with its sound")
 
-            for what, keys in (("the Open dialog", OPEN_MENU), ("the Font dialog", FONT_MENU)):
-                h.choose(proc, wid, keys)
+            for what, item in (("the Open dialog", OPEN_MENU), ("the Font dialog", FONT_MENU)):
+                h.choose(proc, wid, item)
                 dialog = h.wait_other(proc, wid, what)
                 time.sleep(0.5)
                 h.key(dialog, "Escape")

@@ -26,15 +26,19 @@ EXE = None
 BOOK = r"C:\books\novel.txt"
 COMIC = r"C:\comics\comic.zip"
 
-# Down walks the context menu's items (separators are skipped), Right opens a submenu on its
-# first item.
-SEARCH_MENU = ["Down"] * 5                 # "문자열 찾기"
-SAVE_MENU = ["Down"] * 6 + ["Right"]       # "New 책깔피 추가"
-GO_MENU = ["Down"] * 7 + ["Right"]         # "Go 책깔피"
-LAST_POSITION = GO_MENU + ["Down"] * 4     # past slots 2 to 4 to "최종 : "
-TWO_PAGE_MENU = ["Down"] * 8               # "2 Page 씩 보기"
-FULL_SCREEN_MENU = ["Down"] * 9            # "전체 화면 전환 [Alt + Enter]"
-FONT_MENU = ["Down"] * 10                  # "Font 변경"
+# Menu items by their texts, from the menu down (harness.choose); "*" ends the start of a text.
+SEARCH_MENU = ["문자열 찾기"]
+SAVE_MENU = ["New 책깔피 추가", "Empty"]     # the first empty slot
+LAST_POSITION = ["Go 책깔피", "최종 : *"]
+TWO_PAGE_MENU = ["2 Page 씩 보기"]
+FULL_SCREEN_MENU = ["전체 화면 전환 [Alt + Enter]"]
+FONT_MENU = ["Font 변경"]
+
+
+def go_menu(label):
+    """The "Go 책깔피" item of the slot whose label is label."""
+    return ["Go 책깔피", label]
+
 
 # ---------------------------------------------------------------- the novel
 
@@ -310,7 +314,7 @@ class SessionTest(unittest.TestCase):
                                "the search to move on", title)
             self.assertEqual(found % 2, 1, "two-page mode shows a spread from an odd page")
 
-            choose(proc, wid, SAVE_MENU)  # slot 1
+            choose(proc, wid, SAVE_MENU)  # slot 1, as all are empty
             bookmark = h.wait_for(lambda: stored().get("N_BM01"), 5, "bookmark 1 in the registry")
             self.assertEqual(bookmark[:3], (0, BOOK, found - 1))
             self.assertTrue(0 < bookmark[3] < text.index(CLUE_PARAGRAPH) + len(CLUE_PARAGRAPH), bookmark)
@@ -375,7 +379,7 @@ class SessionTest(unittest.TestCase):
             choose(proc, wid, LAST_POSITION)
             h.wait_for(lambda: h.window_title(wid) == comic_title(3, names[2:4]), 10,
                        "the last position, the comic's second spread", title)
-            choose(proc, wid, GO_MENU)  # slot 1
+            choose(proc, wid, go_menu("novel.txt -> Pg(%d)" % found))  # slot 1
             h.wait_for(lambda: text_page(wid) == (found, pages_big), 10, "bookmark 1 with the stored font", title)
             h.key(wid, "alt+F4")
             self.assertEqual(proc.wait(timeout=15), 0)
