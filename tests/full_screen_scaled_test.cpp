@@ -4,24 +4,13 @@
 
 #include "app/full_screen.h"
 #include "reader/reader.h"
+#include "tests/support/display_mode.h"
 #include "tests/support/test_window.h"
 
 // Run at 144 DPI (tests/at_dpi.sh). A program that Windows scales sees its windows and the
 // monitors in scaled pixels and the display modes in the device's own; Wine does the same for a
 // thread that declares itself unaware of the DPI before it makes its windows.
 namespace {
-
-RECT ModeOfDeviceZero()
-{
-    DISPLAY_DEVICEW device{};
-    device.cb = sizeof device;
-    EXPECT_TRUE(EnumDisplayDevicesW(nullptr, 0, &device, 0));
-    DEVMODEW mode{};
-    mode.dmSize = sizeof mode;
-    EXPECT_TRUE(EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode));
-    return RECT{mode.dmPosition.x, mode.dmPosition.y, mode.dmPosition.x + static_cast<LONG>(mode.dmPelsWidth),
-                mode.dmPosition.y + static_cast<LONG>(mode.dmPelsHeight)};
-}
 
 void ExpectSameRect(const RECT& a, const RECT& b, const char* what)
 {

@@ -6,6 +6,7 @@
 #include "app/context_menu.h"
 #include "app/full_screen.h"
 #include "reader/reader.h"
+#include "tests/support/display_mode.h"
 #include "tests/support/test_window.h"
 
 namespace {
@@ -23,18 +24,6 @@ WindowState StateOf(HWND window)
     GetWindowRect(window, &state.rect);
     state.style = GetWindowLongW(window, GWL_STYLE);
     return state;
-}
-
-RECT PrimaryMonitor()
-{
-    DISPLAY_DEVICEW device{};
-    device.cb = sizeof device;
-    EXPECT_TRUE(EnumDisplayDevicesW(nullptr, 0, &device, 0));
-    DEVMODEW mode{};
-    mode.dmSize = sizeof mode;
-    EXPECT_TRUE(EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode));
-    return RECT{mode.dmPosition.x, mode.dmPosition.y, mode.dmPosition.x + static_cast<LONG>(mode.dmPelsWidth),
-                mode.dmPosition.y + static_cast<LONG>(mode.dmPelsHeight)};
 }
 
 BOOL CALLBACK AddMonitorInfo(HMONITOR monitor, HDC, LPRECT, LPARAM list)
@@ -84,7 +73,7 @@ protected:
 // the monitor still loses its caption: the client area becomes the whole monitor.
 TEST_F(FullScreen, EnteringCoversTheMonitorAndLeavingRestoresExactly)
 {
-    const RECT monitor = PrimaryMonitor();
+    const RECT monitor = ModeOfDeviceZero();
     const int monitorWidth = monitor.right - monitor.left, monitorHeight = monitor.bottom - monitor.top;
     struct Case { const char* name; int x, y, width, height; bool maximise; } cases[] = {
         {"normal", 40, 30, 900, 700, false},
@@ -136,7 +125,7 @@ TEST_F(FullScreen, CoversTheMonitorThatDeviceZeroShows)
     for (const MONITORINFOEXW& monitor : monitors)
         if (std::wcscmp(monitor.szDevice, device.DeviceName) == 0) shown = &monitor;
     ASSERT_NE(shown, nullptr) << "a monitor names device 0";
-    ExpectSameRect(shown->rcMonitor, PrimaryMonitor(), "the monitor at 100 % is the mode");
+    ExpectSameRect(shown->rcMonitor, ModeOfDeviceZero(), "the monitor at 100 % is the mode");
 
     SetWindowPos(window, nullptr, 100, 80, 640, 480, SWP_NOZORDER);
     PumpMessages();

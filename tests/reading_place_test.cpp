@@ -54,6 +54,35 @@ void EndTurn()
     theReader.animating = false;
 }
 
+// Full screen in and out twice, which lays the book out at the screen's size and back each time.
+void ExpectKeptThroughFullScreen(int page)
+{
+    for (int round = 0; round < 2; ++round) {
+        ToggleFullScreen(); PumpMessages();
+        ToggleFullScreen(); PumpMessages();
+        EXPECT_EQ(theReader.currentPage, page) << "full screen in and out, round " << round;
+    }
+}
+
+// The place shown becomes bookmark 1 and the last position.
+void SaveBookmarks()
+{
+    RunMenuCommand(kCmdSaveBookmark1);
+    SaveBookmark(0);
+}
+
+// Bookmark 1 and the last position, each followed from the first page, lead to page.
+void ExpectBookmarksLeadTo(int page)
+{
+    for (const UINT follow : {static_cast<UINT>(kCmdGoBookmark1), static_cast<UINT>(kCmdLastPosition)}) {
+        TextViewer()->GoToPage(0);
+        LoadBookmarks();
+        RunMenuCommand(follow);
+        PumpMessages();
+        EXPECT_EQ(theReader.currentPage, page) << "following " << follow;
+    }
+}
+
 // Long paragraphs, each followed by the added empty line, with a marker word "w<n>" in each; the
 // search from the first page finds "w18" before "w180". Each line ends with lineEnd; with
 // quoteLines, a line holding only a quote follows each paragraph.
@@ -164,27 +193,16 @@ TEST_F(Place, APageBeginningWithTheAddedLineIsFoundAgain)
             TextViewer()->GoToPage(0);
             GoToPageWithSound(page);
             ASSERT_EQ(theReader.currentPage, page);
-            for (int round = 0; round < 2; ++round) {
-                ToggleFullScreen(); PumpMessages();
-                ToggleFullScreen(); PumpMessages();
-                EXPECT_EQ(theReader.currentPage, page) << "full screen in and out, round " << round;
-            }
+            ExpectKeptThroughFullScreen(page);
             ShowWindow(window, SW_MINIMIZE); PumpMessages();
             ShowWindow(window, SW_RESTORE); PumpMessages();
             EXPECT_EQ(theReader.currentPage, page) << "minimised and restored";
 
-            RunMenuCommand(kCmdSaveBookmark1);
-            SaveBookmark(0);
+            SaveBookmarks();
             const std::wstring stored = StoredText(L"N_BM01");
             EXPECT_EQ(stored.substr(0, 2 + book.size() + 1 + std::to_wstring(page).size() + 1),
                       L"0;" + book + L";" + std::to_wstring(page) + L";");
-            for (const UINT follow : {static_cast<UINT>(kCmdGoBookmark1), static_cast<UINT>(kCmdLastPosition)}) {
-                TextViewer()->GoToPage(0);
-                LoadBookmarks();
-                RunMenuCommand(follow);
-                PumpMessages();
-                EXPECT_EQ(theReader.currentPage, page) << "following " << follow;
-            }
+            ExpectBookmarksLeadTo(page);
             EndTurn();
         }
     }
@@ -213,24 +231,13 @@ TEST_F(Place, APageBeginningWithTheAddedLineBeforeALoneQuoteIsFoundAgain)
             TextViewer()->GoToPage(0);
             GoToPageWithSound(page);
             ASSERT_EQ(theReader.currentPage, page);
-            for (int round = 0; round < 2; ++round) {
-                ToggleFullScreen(); PumpMessages();
-                ToggleFullScreen(); PumpMessages();
-                EXPECT_EQ(theReader.currentPage, page) << "full screen in and out, round " << round;
-            }
+            ExpectKeptThroughFullScreen(page);
             ResizeClient(window, 800, 600);
             ResizeClient(window, 1000, 700);
             EXPECT_EQ(theReader.currentPage, page) << "resized and back";
 
-            RunMenuCommand(kCmdSaveBookmark1);
-            SaveBookmark(0);
-            for (const UINT follow : {static_cast<UINT>(kCmdGoBookmark1), static_cast<UINT>(kCmdLastPosition)}) {
-                TextViewer()->GoToPage(0);
-                LoadBookmarks();
-                RunMenuCommand(follow);
-                PumpMessages();
-                EXPECT_EQ(theReader.currentPage, page) << "following " << follow;
-            }
+            SaveBookmarks();
+            ExpectBookmarksLeadTo(page);
             EndTurn();
         }
     }
