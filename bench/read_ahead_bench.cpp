@@ -5,7 +5,9 @@
 // same turn in an archive of 8 x 8 pictures, interleaved in one run. Also what work thrown away
 // costs: a forward turn onto scans right after a backward one, while the worker still decodes the
 // spread turned away from, against the same turn decoded at the turn with the worker idle; and
-// opening a small book while the worker decodes, against opening it with the worker idle.
+// opening a small book while the worker decodes, against opening it with the worker idle. And the
+// same forward turn in an archive of six scans, where the spread after the one turned to must be
+// read as well: the worker reads it, so the turn's first paint does not wait for the read.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -124,13 +126,15 @@ int main()
 
     const std::wstring scansPath = TempFile(L"quillet-bench-scans.zip"), tinyPath = TempFile(L"quillet-bench-tiny.zip");
     const std::wstring longPath = TempFile(L"quillet-bench-scans-long.zip");
+    const std::wstring sixPath = TempFile(L"quillet-bench-scans-six.zip");
     {
-        ZipWriter scans, tiny, longer;
+        ZipWriter scans, tiny, longer, six;
         const std::wstring jpeg = TempFile(L"quillet-bench-scan.jpg");
         for (int i = 0; i < kLongPages; ++i) {
             if (!WriteScanJpeg(jpeg, i)) return 1;
             const std::string name = "scan" + std::to_string(i) + ".jpg";
             const std::vector<unsigned char> bytes = ReadFileBytes(jpeg);
+            six.Add(name, bytes, true);
             if (i < 2) longer.Add("a" + std::to_string(i) + ".bmp", TinyBitmap(), true);
             else longer.Add(name, bytes, true);
             if (i >= kPages) continue;
@@ -139,7 +143,7 @@ int main()
         }
         DeleteFileW(jpeg.c_str());
         if (!scans.Save(Narrow(scansPath).c_str()) || !tiny.Save(Narrow(tinyPath).c_str()) ||
-            !longer.Save(Narrow(longPath).c_str()))
+            !longer.Save(Narrow(longPath).c_str()) || !six.Save(Narrow(sixPath).c_str()))
             return 1;
     }
 
@@ -151,7 +155,7 @@ int main()
     }
 
     std::vector<double> ahead, decoded, tinyTimes, ratios, beforeRatios, ready;
-    std::vector<double> backForward, backForwardRatios, openBusy, openIdle, openRatios;
+    std::vector<double> backForward, backForwardRatios, openBusy, openIdle, openRatios, sixTimes, sixRatios;
     int taken = 0;
     for (int round = 0; round < kRounds + 1; ++round) {
         CViewerPicture* scans = Shown(scansPath, window);
@@ -163,6 +167,10 @@ int main()
         CViewerPicture* tiny = Shown(tinyPath, window);
         if (!tiny || tiny->PageCount() != kPages) return 1;
         const double tinyMs = TurnMs(*tiny, window, false);
+        CViewerPicture* six = Shown(sixPath, window);
+        if (!six || six->PageCount() != kLongPages) return 1;
+        const double sixMs = TurnMs(*six, window, false);
+        taken += six->readAhead.taken;
         CViewerPicture* longer = Shown(longPath, window);
         if (!longer || longer->PageCount() != kLongPages) return 1;
         const double backThenForward = BackThenForwardMs(*longer, window);
@@ -175,6 +183,8 @@ int main()
         openBusy.push_back(openWhileBusy);
         openIdle.push_back(openWhileIdle);
         openRatios.push_back(openWhileBusy / openWhileIdle);
+        sixTimes.push_back(sixMs);
+        sixRatios.push_back(sixMs / tinyMs);
         ahead.push_back(withReadAhead);
         ready.push_back(readyAfter);
         decoded.push_back(withoutReadAhead);
@@ -186,8 +196,9 @@ int main()
     DeleteFileW(tinyPath.c_str());
     DeleteFileW(bookPath.c_str());
     DeleteFileW(longPath.c_str());
-    if (taken != kRounds + 1) {
-        std::printf("the turns took %d spreads read ahead, not %d\n", taken, kRounds + 1);
+    DeleteFileW(sixPath.c_str());
+    if (taken != 2 * (kRounds + 1)) {
+        std::printf("the turns took %d spreads read ahead, not %d\n", taken, 2 * (kRounds + 1));
         return 1;
     }
     std::printf("| forward turn, two-page, 1920 x 1080, from the turn to the spread shown | ms | against 8 x 8 pictures |\n"
@@ -196,6 +207,9 @@ int main()
     std::printf("| 3000 x 4500 JPEGs, read ahead | %.1f | %.2fx (%.2f-%.2fx over %zu interleaved rounds; goal <= 1.3x) |\n",
                 Median(ahead), Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), ratios.size());
+    std::printf("| 3000 x 4500 JPEGs, read ahead, the spread after it to be read (six scans) | %.1f | %.2fx (%.2f-%.2fx) |\n",
+                Median(sixTimes), Median(sixRatios), *std::min_element(sixRatios.begin(), sixRatios.end()),
+                *std::max_element(sixRatios.begin(), sixRatios.end()));
     std::printf("| 3000 x 4500 JPEGs, decoded at the turn (as before the read-ahead) | %.1f | %.2fx |\n", Median(decoded),
                 Median(beforeRatios));
     std::printf("| 3000 x 4500 JPEGs: from the spread before shown to the next one read ahead (the worker) | %.1f | |\n",

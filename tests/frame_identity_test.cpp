@@ -934,6 +934,87 @@ TEST_F(AheadWorker, BackThenForwardWaitForNoStalePicture)
     ShownAndDecodedAgain(*viewer);
 }
 
+// The worker reads the pictures itself, after the window's thread handed the work over: a picture
+// changed in between, in a folder or inside an archive the worker opens on its own, shows at the
+// turn what is on disk then, and a picture that was locked at the hand-over and free again by the
+// worker's read is read ahead whole.
+TEST_F(AheadWorker, APictureChangedBeforeTheWorkersReadShowsWhatIsOnDisk)
+{
+    enum class Change { Rewritten, ArchiveRewritten, Unlocked };
+    const struct {
+        const char* name;
+        Change change;
+        bool taken;
+    } cases[] = {
+        {"rewritten", Change::Rewritten, false},
+        {"archive rewritten", Change::ArchiveRewritten, false},
+        {"unlocked", Change::Unlocked, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = WriteSixPictures(L"quillet-ahead-before-read");
+        const std::wstring picture = folder + L"\\e.bmp";
+        std::wstring document = folder + L"\\a.bmp";
+        if (c.change == Change::ArchiveRewritten) {
+            // Stored entries of one size: only e.bmp's bytes differ in the archive written again.
+            ZipWriter zip, other;
+            for (wchar_t n = L'a'; n <= L'f'; ++n) {
+                const std::wstring path = folder + L"\\" + std::wstring(1, n) + L".bmp";
+                const std::string name(1, static_cast<char>(n));
+                zip.Add(name + ".bmp", FileBytes(path), false);
+                if (n == L'e') WriteBitmap(path, 200, 701, 9);
+                other.Add(name + ".bmp", FileBytes(path), false);
+            }
+            document = folder + L"\\pictures.zip";
+            const std::string narrow(document.begin(), document.end());
+            ASSERT_TRUE(zip.Save(narrow.c_str()));
+            ASSERT_TRUE(other.Save((narrow + ".other").c_str()));
+        }
+        CViewerPicture* viewer = Open(document);
+        ASSERT_NE(viewer, nullptr);
+        PictureReadAhead& ahead = viewer->readAhead;
+        ahead.WaitUntilIdle();
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.change == Change::Unlocked) {
+            lock = CreateFileW(picture.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        }
+        // Held, the worker has not read the third spread that this turn's paint hands over.
+        ahead.HoldWorker(true);
+        TurnPageBy(+1);
+        UpdateWindow(window);
+        ASSERT_EQ(ahead.taken, 1);
+        switch (c.change) {
+        case Change::Rewritten:
+            WriteBitmap(picture, 200, 701, 9);
+            MarkWrittenLater(picture);
+            break;
+        case Change::ArchiveRewritten:
+            RewriteInPlace(document, FileBytes(document + L".other"));
+            MarkWrittenLater(document);
+            break;
+        case Change::Unlocked: CloseHandle(lock); break;
+        }
+        ahead.HoldWorker(false);
+        ahead.WaitUntilIdle();
+        ASSERT_TRUE(ahead.Holds());
+        TurnPageBy(+1);
+        UpdateWindow(window);
+        EXPECT_EQ(theReader.currentPage, 4);
+        EXPECT_EQ(ahead.taken, c.taken ? 2 : 1) << "a spread whose file changed is decoded at the turn";
+        const Shown shown = ShownAndDecodedAgain(*viewer);
+        ASSERT_NE(theReader.surfaces.leftPage.bits, nullptr);
+        // The picture as it is now, in a folder where nothing changed under the read-ahead.
+        const std::wstring same = WriteSixPictures(L"quillet-ahead-before-read-unchanged");
+        CopyFileW(picture.c_str(), (same + L"\\e.bmp").c_str(), FALSE);
+        CViewerPicture* unchanged = Open(same + L"\\a.bmp");
+        ASSERT_NE(unchanged, nullptr);
+        unchanged->GoToPage(4);
+        UpdateWindow(window);
+        EXPECT_TRUE(ShownNow(window).left == shown.left) << "the left page is the picture on disk at the turn";
+    }
+}
+
 // A minimise and restore, and a refresh at the same size and mode, render the spread shown again
 // and keep the next spread made already; the turn then takes it.
 TEST_F(AheadWorker, ARenderOfTheSameSpreadKeepsTheNextOne)

@@ -153,10 +153,38 @@ void StopWhileDecodesAreBlocked()
     --w.blockedDecodes;
 }
 
-// Decodes and scales the pictures of the job. A picture that does not show, or whose pages could
-// not be made, is left unmade for the turn to decode; a picture of work given up meanwhile is
-// released unscaled, and the rest of the job is not begun.
-void Make(AheadState& s, AheadJob& job, HDC resolutionDc)
+// The worker's own reader of the archive its work names, opened once and kept while the work
+// names the same archive; null when it does not open, and the pictures are then left unmade.
+struct WorkerArchive {
+    std::wstring path;
+    std::unique_ptr<Unzipper> reader;
+
+    Unzipper* For(const std::wstring& archive)
+    {
+        if (reader && path == archive) return reader.get();
+        reader.reset(new (std::nothrow) Unzipper);
+        path = archive;
+        if (reader && !reader->Open(archive.c_str())) reader.reset();
+        return reader.get();
+    }
+};
+
+// The encoded bytes of picture k of the work, read on the worker's thread; empty when they could
+// not be had. A place that the window's reader listed is valid in the worker's: it is an offset
+// into the same file's directory.
+void ReadBytes(const AheadWork& work, int k, WorkerArchive& archive, CMem& bytes)
+{
+    if (!work.fromArchive) {
+        ReadWholeFile(work.files[k], bytes);
+        return;
+    }
+    ReadArchiveEntry(archive.For(work.files[k]), work.places[k], work.sizes[k], bytes);
+}
+
+// Reads, decodes and scales the pictures of the job. A picture that does not show, or whose pages
+// could not be made, is left unmade for the turn to decode; a picture of work given up meanwhile
+// is released undecoded or unscaled, and the rest of the job is not begun.
+void Make(AheadState& s, AheadJob& job, HDC resolutionDc, WorkerArchive& archive)
 {
     AheadWork& work = *job.work;
     // Nothing may throw on this thread: without memory for the pages the turn does the work.
@@ -168,10 +196,13 @@ void Make(AheadState& s, AheadJob& job, HDC resolutionDc)
         bool current = false;
         {
             CDIB picture;
-            // No window: the surfaces are made for the screen, as the window's are.
-            DecodePicture(work.bytes[k], work.types[k], nullptr, picture, resolutionDc);
+            {
+                CMem bytes;
+                ReadBytes(work, k, archive, bytes);
+                // No window: the surfaces are made for the screen, as the window's are.
+                if (StillCurrent(s, job.generation)) DecodePicture(bytes, work.types[k], nullptr, picture, resolutionDc);
+            }
             StopWhileDecodesAreBlocked();
-            work.bytes[k].Release();
             current = StillCurrent(s, job.generation);
             if (current && Shows(picture)) {
                 CDIB& first = pages->pages[work.spread.twoPage ? k : 0];
@@ -201,6 +232,7 @@ void WorkerMain(std::shared_ptr<AheadState> state)
         // Its own device context for the screen's resolution: the back buffer's belongs to the
         // window's thread.
         const MemoryDc resolution(CreateCompatibleDC(nullptr));
+        WorkerArchive archive;
         std::unique_lock<std::mutex> lock(w.mutex);
         for (;;) {
             w.changed.wait(lock, [&] { return s.stopping || (s.queued && !s.held); });
@@ -210,7 +242,7 @@ void WorkerMain(std::shared_ptr<AheadState> state)
             s.running = job->work->spread;
             s.runningGeneration = job->generation;
             lock.unlock();
-            if (SUCCEEDED(com) && resolution) Make(s, *job, resolution.Get());
+            if (SUCCEEDED(com) && resolution) Make(s, *job, resolution.Get(), archive);
             lock.lock();
             if (IsCurrent(s, job->generation)) {
                 s.done = std::move(job);

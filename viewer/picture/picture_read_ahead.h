@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "archive/unzipper.h"
 #include "platform/file_identity.h"
 #include "surface/dib.h"
 #include "viewer/picture/picture_load.h"
@@ -33,21 +34,26 @@ struct AheadPages {
     bool made[2] = {false, false};
 };
 
-// The bytes of a spread's pictures, read by the window's thread, for the worker to decode, with
-// the file each came from (its own, or the archive) as it was just before they were read.
+// Where the worker reads the pictures of a spread: files[k] is the picture's own file, or with
+// fromArchive the archive, whose entry at places[k] holds sizes[k] bytes. identities[k] is that
+// file as it was when the work was handed over, before the worker read it, so that a change made
+// between the read and the take is seen at the take.
 struct AheadWork {
     AheadSpread spread;
     int count = 0;  // pictures of the spread: 1 or 2
+    bool fromArchive = false;
     uint8_t types[2] = {0, 0};
-    CMem bytes[2];
     std::wstring files[2];
     FileIdentity identities[2];
+    ZipEntryPlace places[2];
+    uint32_t sizes[2] = {0, 0};
 };
 
 struct AheadState;
 
-// Decodes and scales the pictures of one spread on a thread of its own, with the render step's
-// own calls, while the reader looks at the spread before it. At most one spread is held or being
+// Reads, decodes and scales the pictures of one spread on a thread of its own, with the render
+// step's own calls and an archive reader of its own (a reader is not shared between threads),
+// while the reader looks at the spread before it. At most one spread is held or being
 // made; starting another or dropping makes the worker throw away what it is making, and nothing
 // waits for work that is thrown away: a worker busy with it when the read-ahead stops is left to
 // end by itself, holding its own state.

@@ -145,15 +145,16 @@ void CViewerPicture::ReadAhead(RECT client)
     auto work = std::make_unique<AheadWork>();
     work->spread = next;
     work->count = twoPage && next.page + 1 < PageCount() ? 2 : 1;
+    work->fromArchive = fromArchive;
     for (int k = 0; k < work->count; ++k) {
-        const int index = next.page + k;
-        work->types[k] = Entry(index).type;
-        // The file as it is before its bytes are read; the take asks again, and a file changed
-        // in between is decoded at the turn.
-        work->files[k] = fromArchive ? shown.path : folder + Entry(index).name;
+        const PictureEntry& entry = Entry(next.page + k);
+        work->types[k] = entry.type;
+        work->places[k] = entry.place;
+        work->sizes[k] = entry.size;
+        // The file as it is before the worker reads it; the take asks again, and a file changed
+        // in between is decoded at the turn. The worker reads it, so no frame waits for the read.
+        work->files[k] = fromArchive ? shown.path : folder + entry.name;
         work->identities[k] = IdentityOfFile(work->files[k].c_str());
-        // The archive is read here, on the window's thread: its reader is not shared.
-        LoadPictureBytes(*this, index, work->bytes[k]);
     }
     readAhead.Start(std::move(work));
 }
@@ -163,6 +164,6 @@ void CViewerPicture::Draw(RECT client, HDC dc)
     const bool rendering = needsRender;
     if (rendering) RenderPages(client);
     PresentSpread(host.Surfaces(), host.TurnProgress(), turnForward, client, dc);
-    // After the new spread is on screen, so that reading the next one delays no frame of it.
+    // After the new spread is on screen, so that handing the next one over delays no frame of it.
     if (rendering) ReadAhead(client);
 }
