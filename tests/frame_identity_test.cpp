@@ -1015,6 +1015,99 @@ TEST_F(AheadWorker, APictureChangedBeforeTheWorkersReadShowsWhatIsOnDisk)
     }
 }
 
+// Turns back and forth through pictures of every shape (one shows black), straight back onto the
+// spread just left, back onto a spread the worker read behind, with the mode or the window size
+// changed in between and with or without waiting for the worker: every spread shows what decoding
+// it at the turn shows. Steps: F and B turn, W waits for the worker, M changes the mode, S the size.
+TEST_F(AheadWorker, BackTurnsShowWhatDecodingAtTheTurnShows)
+{
+    const struct {
+        const char* steps;
+        int twoPage;
+    } cases[] = {
+        {"WFBWFBFWBWB", 1},
+        {"WFWFBFBBWFFWBB", 0},
+        {"WFWFMBWBMWFB", 1},
+        {"WFWFSBWBSFWB", 0},
+        {"FFBFBBFFBB", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        theReader.twoPage = c.twoPage;
+        ResizeClient(window, 801, 603);
+        CViewerPicture* viewer = Open(WritePictures());
+        ASSERT_NE(viewer, nullptr);
+        PictureReadAhead& ahead = viewer->readAhead;
+        int sizes = 0, backTakes = 0;
+        bool waited = false;
+        for (const char* step = c.steps; *step; ++step) {
+            SCOPED_TRACE(std::string("step ") + std::to_string(step - c.steps) + " at page " + std::to_string(theReader.currentPage));
+            switch (*step) {
+            case 'W': ahead.WaitUntilIdle(); waited = true; continue;
+            case 'M':
+                theReader.twoPage = !theReader.twoPage;
+                viewer->Refresh();
+                UpdateWindow(window);
+                continue;
+            case 'S':
+                ++sizes;
+                ResizeClient(window, sizes % 2 ? 777 : 801, sizes % 2 ? 555 : 603);
+                continue;
+            }
+            const int before = ahead.taken + ahead.takenKept, page = theReader.currentPage;
+            TurnPageBy(*step == 'F' ? +1 : -1);
+            UpdateWindow(window);
+            if (theReader.currentPage == page) continue;
+            const bool took = ahead.taken + ahead.takenKept == before + 1;
+            if (*step == 'B' && took) ++backTakes;
+            if (*step == 'B' && waited) EXPECT_TRUE(took) << "a turn back onto a spread held takes it";
+            waited = false;
+            ShownAndDecodedAgain(*viewer);
+        }
+        EXPECT_GE(backTakes, 2);
+    }
+}
+
+// A spread kept for the turn back whose picture changed on disk since it was read is decoded at
+// the turn back, and shows what is on disk then.
+TEST_F(AheadWorker, ABackTurnOntoAPictureChangedOnDiskShowsWhatIsOnDisk)
+{
+    const std::wstring folder = WriteSixPictures(L"quillet-ahead-back-changed");
+    CViewerPicture* viewer = Open(folder + L"\\a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    PictureReadAhead& ahead = viewer->readAhead;
+    ahead.WaitUntilIdle();
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    ahead.WaitUntilIdle();
+    ASSERT_TRUE(ahead.Holds({0, 1, 801, 603})) << "the spread turned away from is kept";
+    WriteBitmap(folder + L"\\a.bmp", 300, 500, 9);
+    MarkWrittenLater(folder + L"\\a.bmp");
+    const int kept = ahead.takenKept;
+    TurnPageBy(-1);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(ahead.takenKept, kept) << "the kept spread whose file changed is decoded at the turn";
+    const Shown shown = ShownAndDecodedAgain(*viewer);
+    const std::wstring same = WriteSixPictures(L"quillet-ahead-back-changed-unchanged");
+    CopyFileW((folder + L"\\a.bmp").c_str(), (same + L"\\a.bmp").c_str(), FALSE);
+    ASSERT_NE(Open(same + L"\\a.bmp"), nullptr);
+    EXPECT_TRUE(ShownNow(window).left == shown.left) << "the left page is the picture on disk at the turn";
+
+    // And unchanged, the turn straight back takes the spread kept, the pages shown before.
+    CViewerPicture* again = PictureViewer();
+    again->readAhead.WaitUntilIdle();
+    const Shown first = ShownNow(window);
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    const int keptBefore = again->readAhead.takenKept;
+    TurnPageBy(-1);
+    UpdateWindow(window);
+    EXPECT_EQ(again->readAhead.takenKept, keptBefore + 1);
+    EXPECT_TRUE(ShownNow(window) == first);
+    ShownAndDecodedAgain(*again);
+}
+
 // A minimise and restore, and a refresh at the same size and mode, render the spread shown again
 // and keep the next spread made already; the turn then takes it.
 TEST_F(AheadWorker, ARenderOfTheSameSpreadKeepsTheNextOne)
