@@ -29,6 +29,7 @@
 #include "tests/support/test_window.h"
 #include "viewer/frame_layout.h"
 #include "viewer/frame_rules.h"
+#include "viewer/picture/picture_side_decode.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/spread.h"
 #include "viewer/viewer.h"
@@ -1106,6 +1107,39 @@ TEST_F(AheadWorker, ABackTurnOntoAPictureChangedOnDiskShowsWhatIsOnDisk)
     EXPECT_EQ(again->readAhead.takenKept, keptBefore + 1);
     EXPECT_TRUE(ShownNow(window) == first);
     ShownAndDecodedAgain(*again);
+}
+
+// A jump onto a spread of two pictures, from a folder and from an archive, decodes the second on
+// a thread of its own: the pages and the title are those of decoding the two one after the other.
+TEST_F(AheadWorker, AJumpDecodingBothHalvesAtOnceShowsWhatOneAfterTheOtherShows)
+{
+    const std::wstring folder = WriteSixPictures(L"quillet-ahead-jump");
+    ZipWriter zip;
+    for (wchar_t n = L'a'; n <= L'f'; ++n)
+        zip.Add(std::string(1, static_cast<char>(n)) + ".bmp", FileBytes(folder + L"\\" + std::wstring(1, n) + L".bmp"), true);
+    const std::wstring archive = folder + L"\\pictures.zip";
+    ASSERT_TRUE(zip.Save(std::string(archive.begin(), archive.end()).c_str()));
+    for (const std::wstring& document : {folder + L"\\a.bmp", archive}) {
+        SCOPED_TRACE(std::string(document.begin(), document.end()));
+        CViewerPicture* viewer = Open(document);
+        ASSERT_NE(viewer, nullptr);
+        for (int page : {4, 2, 0, 5}) {
+            SCOPED_TRACE(page);
+            viewer->readAhead.Drop();
+            const int made = SideDecode::pagesMade;
+            viewer->GoToPage(page);
+            UpdateWindow(window);
+            EXPECT_EQ(SideDecode::pagesMade, made + 1) << "the second picture was made on a thread of its own";
+            const Shown atOnce = ShownNow(window);
+            SideDecode::enabled = false;
+            viewer->readAhead.Drop();
+            viewer->Refresh();
+            UpdateWindow(window);
+            SideDecode::enabled = true;
+            EXPECT_EQ(SideDecode::pagesMade, made + 1);
+            EXPECT_TRUE(ShownNow(window) == atOnce) << "decoded one after the other";
+        }
+    }
 }
 
 // A minimise and restore, and a refresh at the same size and mode, render the spread shown again

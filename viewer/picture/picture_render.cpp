@@ -8,6 +8,7 @@
 #include "viewer/page_surfaces.h"
 #include "viewer/picture/picture_load.h"
 #include "viewer/picture/picture_pages.h"
+#include "viewer/picture/picture_side_decode.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/spread.h"
 
@@ -172,8 +173,21 @@ void CViewerPicture::RenderPages(RECT client)
     shownWork = std::move(shownNow);
     std::wstring counter = L" [" + std::to_wstring(i + 1) + L" / " + std::to_wstring(PageCount()) + L"] =>";
     if (twoPage) {
+        // Two pictures to decode at the turn, as after a jump: the second on a thread of its own
+        // while this one makes the first.
+        SideDecode side;
+        const bool both = i + 1 < PageCount() && !MadePage(made, 0) && !MadePage(made, 1);
+        const bool sideStarted = both && clientWidth > 0 && clientHeight > 0 && SideDecode::Worthwhile() &&
+                                 side.Start(WorkFor(*this, here), 1);
         RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, counter, MadePage(made, 0));
-        RenderSlot(*this, i + 1, s.rightPage, clientWidth, clientHeight, counter, MadePage(made, 1));
+        const std::unique_ptr<CDIB> second = sideStarted ? side.Finish() : nullptr;
+        if (sideStarted && !s.leftPage.bits) {
+            // It may have failed for the memory the other thread held: tried again, as one after
+            // the other would have.
+            std::wstring again;
+            RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, again, nullptr);
+        }
+        RenderSlot(*this, i + 1, s.rightPage, clientWidth, clientHeight, counter, second ? second.get() : MadePage(made, 1));
     } else if (i < PageCount()) {
         RenderSplit(*this, i, clientWidth, clientHeight, counter, made && made->made[0] ? made.get() : nullptr);
     } else {
