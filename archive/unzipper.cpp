@@ -10,6 +10,7 @@
 
 struct UnzipperState {
     unzFile handle = nullptr;
+    WindowFileLink file;
     // The entries that a listing met, from the directory's first up to where it stopped.
     EntryPlaces places;
 };
@@ -104,7 +105,7 @@ bool Unzipper::Open(const wchar_t* path)
 {
     Close();
     zlib_filefunc64_def functions;
-    FillWindowFileFunctions(&functions);
+    FillWindowFileFunctions(&functions, &state->file);
     state->handle = unzOpen2_64(path, &functions);
     return state->handle != nullptr;
 }
@@ -165,6 +166,9 @@ bool Unzipper::ReadEntryAt(const ZipEntryPlace& place, void* buffer, uint32_t bu
 {
     unzFile handle = state->handle;
     if (handle == nullptr) return false;
+    // The windows kept from the listing may hold bytes the archive no longer has, written again
+    // in place since; an entry is read as the file is now, and its few headers read anew.
+    ForgetWindows(state->file);
     unz64_file_pos position{place.directoryOffset, place.number};
     // minizip reads the directory record at that offset, and refuses one that is none.
     if (unzGoToFilePos64(handle, &position) != UNZ_OK) return false;

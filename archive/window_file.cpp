@@ -83,7 +83,7 @@ struct WindowFile {
 
 WindowFile* AsWindowFile(voidpf stream) { return static_cast<WindowFile*>(stream); }
 
-voidpf ZCALLBACK OpenWindowFile(voidpf, const void* path, int mode)
+voidpf ZCALLBACK OpenWindowFile(voidpf opaque, const void* path, int mode)
 {
     if (!path || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
     auto* stream = new (std::nothrow) WindowFile;
@@ -91,6 +91,7 @@ voidpf ZCALLBACK OpenWindowFile(voidpf, const void* path, int mode)
         delete stream;
         return nullptr;
     }
+    if (opaque && stream) static_cast<WindowFileLink*>(opaque)->file = stream;
     return stream;
 }
 
@@ -117,8 +118,10 @@ long ZCALLBACK SeekWindowFile(voidpf, voidpf stream, ZPOS64_T offset, int origin
     return 0;
 }
 
-int ZCALLBACK CloseWindowFile(voidpf, voidpf stream)
+int ZCALLBACK CloseWindowFile(voidpf opaque, voidpf stream)
 {
+    auto* link = static_cast<WindowFileLink*>(opaque);
+    if (link && link->file == stream) link->file = nullptr;
     delete AsWindowFile(stream);
     return 0;
 }
@@ -127,7 +130,7 @@ int ZCALLBACK TestWindowFileError(voidpf, voidpf stream) { return AsWindowFile(s
 
 }  // namespace
 
-void FillWindowFileFunctions(zlib_filefunc64_def* functions)
+void FillWindowFileFunctions(zlib_filefunc64_def* functions, WindowFileLink* link)
 {
     functions->zopen64_file = OpenWindowFile;
     functions->zread_file = ReadWindowFile;
@@ -136,5 +139,11 @@ void FillWindowFileFunctions(zlib_filefunc64_def* functions)
     functions->zseek64_file = SeekWindowFile;
     functions->zclose_file = CloseWindowFile;
     functions->zerror_file = TestWindowFileError;
-    functions->opaque = nullptr;
+    functions->opaque = link;
+}
+
+void ForgetWindows(WindowFileLink& link)
+{
+    if (!link.file) return;
+    for (Window& w : AsWindowFile(link.file)->windows) w.bytes = 0;
 }

@@ -29,6 +29,7 @@
 #include "tests/support/test_window.h"
 #include "viewer/frame_layout.h"
 #include "viewer/frame_rules.h"
+#include "viewer/picture/picture_side_decode.h"
 #include "viewer/picture/viewer_picture.h"
 #include "viewer/spread.h"
 #include "viewer/viewer.h"
@@ -932,6 +933,213 @@ TEST_F(AheadWorker, BackThenForwardWaitForNoStalePicture)
     UpdateWindow(window);
     EXPECT_EQ(ahead.taken, 2);
     ShownAndDecodedAgain(*viewer);
+}
+
+// The worker reads the pictures itself, after the window's thread handed the work over: a picture
+// changed in between, in a folder or inside an archive the worker opens on its own, shows at the
+// turn what is on disk then, and a picture that was locked at the hand-over and free again by the
+// worker's read is read ahead whole.
+TEST_F(AheadWorker, APictureChangedBeforeTheWorkersReadShowsWhatIsOnDisk)
+{
+    enum class Change { Rewritten, ArchiveRewritten, Unlocked };
+    const struct {
+        const char* name;
+        Change change;
+        bool taken;
+    } cases[] = {
+        {"rewritten", Change::Rewritten, false},
+        {"archive rewritten", Change::ArchiveRewritten, false},
+        {"unlocked", Change::Unlocked, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = WriteSixPictures(L"quillet-ahead-before-read");
+        const std::wstring picture = folder + L"\\e.bmp";
+        std::wstring document = folder + L"\\a.bmp";
+        if (c.change == Change::ArchiveRewritten) {
+            // Stored entries of one size: only e.bmp's bytes differ in the archive written again.
+            ZipWriter zip, other;
+            for (wchar_t n = L'a'; n <= L'f'; ++n) {
+                const std::wstring path = folder + L"\\" + std::wstring(1, n) + L".bmp";
+                const std::string name(1, static_cast<char>(n));
+                zip.Add(name + ".bmp", FileBytes(path), false);
+                if (n == L'e') WriteBitmap(path, 200, 701, 9);
+                other.Add(name + ".bmp", FileBytes(path), false);
+            }
+            document = folder + L"\\pictures.zip";
+            const std::string narrow(document.begin(), document.end());
+            ASSERT_TRUE(zip.Save(narrow.c_str()));
+            ASSERT_TRUE(other.Save((narrow + ".other").c_str()));
+        }
+        CViewerPicture* viewer = Open(document);
+        ASSERT_NE(viewer, nullptr);
+        PictureReadAhead& ahead = viewer->readAhead;
+        ahead.WaitUntilIdle();
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (c.change == Change::Unlocked) {
+            lock = CreateFileW(picture.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        }
+        // Held, the worker has not read the third spread that this turn's paint hands over.
+        ahead.HoldWorker(true);
+        TurnPageBy(+1);
+        UpdateWindow(window);
+        ASSERT_EQ(ahead.taken, 1);
+        switch (c.change) {
+        case Change::Rewritten:
+            WriteBitmap(picture, 200, 701, 9);
+            MarkWrittenLater(picture);
+            break;
+        case Change::ArchiveRewritten:
+            RewriteInPlace(document, FileBytes(document + L".other"));
+            MarkWrittenLater(document);
+            break;
+        case Change::Unlocked: CloseHandle(lock); break;
+        }
+        ahead.HoldWorker(false);
+        ahead.WaitUntilIdle();
+        ASSERT_TRUE(ahead.Holds());
+        TurnPageBy(+1);
+        UpdateWindow(window);
+        EXPECT_EQ(theReader.currentPage, 4);
+        EXPECT_EQ(ahead.taken, c.taken ? 2 : 1) << "a spread whose file changed is decoded at the turn";
+        const Shown shown = ShownAndDecodedAgain(*viewer);
+        ASSERT_NE(theReader.surfaces.leftPage.bits, nullptr);
+        // The picture as it is now, in a folder where nothing changed under the read-ahead.
+        const std::wstring same = WriteSixPictures(L"quillet-ahead-before-read-unchanged");
+        CopyFileW(picture.c_str(), (same + L"\\e.bmp").c_str(), FALSE);
+        CViewerPicture* unchanged = Open(same + L"\\a.bmp");
+        ASSERT_NE(unchanged, nullptr);
+        unchanged->GoToPage(4);
+        UpdateWindow(window);
+        EXPECT_TRUE(ShownNow(window).left == shown.left) << "the left page is the picture on disk at the turn";
+    }
+}
+
+// Turns back and forth through pictures of every shape (one shows black), straight back onto the
+// spread just left, back onto a spread the worker read behind, with the mode or the window size
+// changed in between and with or without waiting for the worker: every spread shows what decoding
+// it at the turn shows. Steps: F and B turn, W waits for the worker, M changes the mode, S the size.
+TEST_F(AheadWorker, BackTurnsShowWhatDecodingAtTheTurnShows)
+{
+    const struct {
+        const char* steps;
+        int twoPage;
+    } cases[] = {
+        {"WFBWFBFWBWB", 1},
+        {"WFWFBFBBWFFWBB", 0},
+        {"WFWFMBWBMWFB", 1},
+        {"WFWFSBWBSFWB", 0},
+        {"FFBFBBFFBB", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        theReader.twoPage = c.twoPage;
+        ResizeClient(window, 801, 603);
+        CViewerPicture* viewer = Open(WritePictures());
+        ASSERT_NE(viewer, nullptr);
+        PictureReadAhead& ahead = viewer->readAhead;
+        int sizes = 0, backTakes = 0;
+        bool waited = false;
+        for (const char* step = c.steps; *step; ++step) {
+            SCOPED_TRACE(std::string("step ") + std::to_string(step - c.steps) + " at page " + std::to_string(theReader.currentPage));
+            switch (*step) {
+            case 'W': ahead.WaitUntilIdle(); waited = true; continue;
+            case 'M':
+                theReader.twoPage = !theReader.twoPage;
+                viewer->Refresh();
+                UpdateWindow(window);
+                continue;
+            case 'S':
+                ++sizes;
+                ResizeClient(window, sizes % 2 ? 777 : 801, sizes % 2 ? 555 : 603);
+                continue;
+            }
+            const int before = ahead.taken + ahead.takenKept, page = theReader.currentPage;
+            TurnPageBy(*step == 'F' ? +1 : -1);
+            UpdateWindow(window);
+            if (theReader.currentPage == page) continue;
+            const bool took = ahead.taken + ahead.takenKept == before + 1;
+            if (*step == 'B' && took) ++backTakes;
+            if (*step == 'B' && waited) EXPECT_TRUE(took) << "a turn back onto a spread held takes it";
+            waited = false;
+            ShownAndDecodedAgain(*viewer);
+        }
+        EXPECT_GE(backTakes, 2);
+    }
+}
+
+// A spread kept for the turn back whose picture changed on disk since it was read is decoded at
+// the turn back, and shows what is on disk then.
+TEST_F(AheadWorker, ABackTurnOntoAPictureChangedOnDiskShowsWhatIsOnDisk)
+{
+    const std::wstring folder = WriteSixPictures(L"quillet-ahead-back-changed");
+    CViewerPicture* viewer = Open(folder + L"\\a.bmp");
+    ASSERT_NE(viewer, nullptr);
+    PictureReadAhead& ahead = viewer->readAhead;
+    ahead.WaitUntilIdle();
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    ahead.WaitUntilIdle();
+    ASSERT_TRUE(ahead.Holds({0, 1, 801, 603})) << "the spread turned away from is kept";
+    WriteBitmap(folder + L"\\a.bmp", 300, 500, 9);
+    MarkWrittenLater(folder + L"\\a.bmp");
+    const int kept = ahead.takenKept;
+    TurnPageBy(-1);
+    UpdateWindow(window);
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_EQ(ahead.takenKept, kept) << "the kept spread whose file changed is decoded at the turn";
+    const Shown shown = ShownAndDecodedAgain(*viewer);
+    const std::wstring same = WriteSixPictures(L"quillet-ahead-back-changed-unchanged");
+    CopyFileW((folder + L"\\a.bmp").c_str(), (same + L"\\a.bmp").c_str(), FALSE);
+    ASSERT_NE(Open(same + L"\\a.bmp"), nullptr);
+    EXPECT_TRUE(ShownNow(window).left == shown.left) << "the left page is the picture on disk at the turn";
+
+    // And unchanged, the turn straight back takes the spread kept, the pages shown before.
+    CViewerPicture* again = PictureViewer();
+    again->readAhead.WaitUntilIdle();
+    const Shown first = ShownNow(window);
+    TurnPageBy(+1);
+    UpdateWindow(window);
+    const int keptBefore = again->readAhead.takenKept;
+    TurnPageBy(-1);
+    UpdateWindow(window);
+    EXPECT_EQ(again->readAhead.takenKept, keptBefore + 1);
+    EXPECT_TRUE(ShownNow(window) == first);
+    ShownAndDecodedAgain(*again);
+}
+
+// A jump onto a spread of two pictures, from a folder and from an archive, decodes the second on
+// a thread of its own: the pages and the title are those of decoding the two one after the other.
+TEST_F(AheadWorker, AJumpDecodingBothHalvesAtOnceShowsWhatOneAfterTheOtherShows)
+{
+    const std::wstring folder = WriteSixPictures(L"quillet-ahead-jump");
+    ZipWriter zip;
+    for (wchar_t n = L'a'; n <= L'f'; ++n)
+        zip.Add(std::string(1, static_cast<char>(n)) + ".bmp", FileBytes(folder + L"\\" + std::wstring(1, n) + L".bmp"), true);
+    const std::wstring archive = folder + L"\\pictures.zip";
+    ASSERT_TRUE(zip.Save(std::string(archive.begin(), archive.end()).c_str()));
+    for (const std::wstring& document : {folder + L"\\a.bmp", archive}) {
+        SCOPED_TRACE(std::string(document.begin(), document.end()));
+        CViewerPicture* viewer = Open(document);
+        ASSERT_NE(viewer, nullptr);
+        for (int page : {4, 2, 0, 5}) {
+            SCOPED_TRACE(page);
+            viewer->readAhead.Drop();
+            const int made = SideDecode::pagesMade;
+            viewer->GoToPage(page);
+            UpdateWindow(window);
+            EXPECT_EQ(SideDecode::pagesMade, made + 1) << "the second picture was made on a thread of its own";
+            const Shown atOnce = ShownNow(window);
+            SideDecode::enabled = false;
+            viewer->readAhead.Drop();
+            viewer->Refresh();
+            UpdateWindow(window);
+            SideDecode::enabled = true;
+            EXPECT_EQ(SideDecode::pagesMade, made + 1);
+            EXPECT_TRUE(ShownNow(window) == atOnce) << "decoded one after the other";
+        }
+    }
 }
 
 // A minimise and restore, and a refresh at the same size and mode, render the spread shown again

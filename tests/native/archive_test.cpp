@@ -241,7 +241,8 @@ Outcome ReadAt(Unzipper& zip, const ZipEntryPlace& place, uint32_t size)
 
 // Every listed entry reads by its place, and it is the entry itself: the first entry of a name
 // reads what the search by that name reads, in any order, a later entry of a name and one whose
-// name the search refuses read their own bytes.
+// name the search refuses read their own bytes. A second reader of the same file that never
+// listed it reads the same at each place, as a reader on another thread does.
 TEST(UnzipperPlaces, EveryListedEntryReadsByItsPlace)
 {
     const std::string names = WriteNamesArchive();
@@ -251,10 +252,15 @@ TEST(UnzipperPlaces, EveryListedEntryReadsByItsPlace)
     int compared = 0;
     for (const std::string& archive : archives) {
         SCOPED_TRACE(archive);
-        Unzipper zip;
+        Unzipper zip, other;
         if (!zip.Open(Wide(archive).c_str())) continue;
+        ASSERT_TRUE(other.Open(Wide(archive).c_str()));
         std::vector<ZipEntryInfo> listed;
         zip.ListEntries(listed);
+        for (const ZipEntryInfo& entry : listed) {
+            const uint32_t size = entry.uncompressedSize <= kLargestBuffer ? entry.uncompressedSize : 4096;
+            EXPECT_EQ(ReadAt(other, entry.place, size), ReadAt(zip, entry.place, size)) << entry.name;
+        }
         for (bool backward : {true, false}) {
             for (size_t k = 0; k < listed.size(); ++k) {
                 const size_t i = backward ? listed.size() - 1 - k : k;
@@ -342,6 +348,31 @@ TEST(UnzipperPlaces, AnotherArchiveOpenedForgetsThePlacesOfTheFirst)
     }
     std::remove(first.c_str());
     std::remove(second.c_str());
+}
+
+// An archive written again in place while it is open, each entry where it stood and only the
+// bytes of one changed (an archiver re-saving it), reads by its places what the file holds now.
+TEST(UnzipperPlaces, AnArchiveWrittenAgainInPlaceReadsAsItIsNow)
+{
+    const std::string path = TempPath("rewritten.zip");
+    const auto save = [&](char fill) {
+        ZipWriter zip;
+        zip.Add("a.bin", Bytes(3000, 'a'), false);
+        zip.Add("b.bin", Bytes(3000, static_cast<unsigned char>(fill)), false);
+        zip.Add("c.bin", Bytes(3000, 'c'), false);
+        return zip.Save(path.c_str());
+    };
+    ASSERT_TRUE(save('b'));
+    Unzipper zip;
+    ASSERT_TRUE(zip.Open(Wide(path).c_str()));
+    std::vector<ZipEntryInfo> listed;
+    ASSERT_EQ(3, zip.ListEntries(listed));
+    for (const ZipEntryInfo& entry : listed) ASSERT_TRUE(ReadAt(zip, entry.place, 3000).read) << entry.name;
+    ASSERT_TRUE(save('B'));
+    const Outcome now = ReadAt(zip, listed[1].place, 3000);
+    EXPECT_TRUE(now.read);
+    EXPECT_EQ(Bytes(now.buffer.begin(), now.buffer.begin() + 3000), Bytes(3000, 'B'));
+    std::remove(path.c_str());
 }
 
 // The bytes this process has read from files so far, as the kernel counts them.

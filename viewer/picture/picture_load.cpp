@@ -31,8 +31,7 @@ void LoadPictureBytes(CViewerPicture& viewer, int index, CMem& bytes)
         ReadWholeFile(viewer.folder + entry.name, bytes);
         return;
     }
-    if (!bytes.Allocate(entry.size)) return;
-    ReadArchiveEntry(viewer, entry, bytes);
+    ReadArchiveEntry(viewer.unzipper.get(), entry.place, entry.size, bytes);
 }
 
 int ReadWholeFile(const std::wstring& path, CMem& bytes)
@@ -54,7 +53,8 @@ int ReadWholeFile(const std::wstring& path, CMem& bytes)
     return 1;
 }
 
-void ReadArchiveEntry(CViewerPicture& viewer, const PictureEntry& entry, CMem& bytes)
+void ReadArchiveEntry(Unzipper* archive, const ZipEntryPlace& place, uint32_t size, CMem& bytes)
 {
-    if (!viewer.unzipper || !viewer.unzipper->ReadEntryAt(entry.place, bytes.data, bytes.size)) bytes.Release();
+    if (!bytes.Allocate(size)) return;
+    if (!archive || !archive->ReadEntryAt(place, bytes.data, bytes.size)) bytes.Release();
 }

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/unzipper.h"
+
 class CViewerPicture;
 struct PictureEntry;
 
@@ -32,6 +34,6 @@ void LoadPictureBytes(CViewerPicture& viewer, int index, CMem& bytes);
 // size counts only the bytes that the read delivered.
 int ReadWholeFile(const std::wstring& path, CMem& bytes);
 
-// Decompresses the archive entry at the picture's place into the buffer already sized for it; the
-// buffer is released when the entry cannot be read whole and intact.
-void ReadArchiveEntry(CViewerPicture& viewer, const PictureEntry& entry, CMem& bytes);
+// Fills bytes with the archive entry of size bytes at place, read through archive (which may be
+// null: the archive did not open); bytes is empty when the entry cannot be read whole and intact.
+void ReadArchiveEntry(Unzipper* archive, const ZipEntryPlace& place, uint32_t size, CMem& bytes);

@@ -8,6 +8,8 @@
 #include <new>
 #include <system_error>
 #include <utility>
+#include <vector>
+#include <algorithm>
 
 #include "platform/owners.h"
 #include "viewer/picture/picture_decode.h"
@@ -55,18 +57,20 @@ Workers& AllWorkers()
 
 struct AheadJob {
     std::unique_ptr<AheadWork> work;
-    unsigned generation = 0;
+    bool forward = true;
+    bool wanted = true;  // false once dropped: the worker throws away what it makes for it
+    bool kept = false;   // the pages are the window's own, kept from the spread turned away from
     std::unique_ptr<AheadPages> pages;  // null when there was no memory for them
 };
+
+using Jobs = std::vector<std::unique_ptr<AheadJob>>;
 
 // One worker's state, held by its read-ahead and by the worker, so that a worker left to end by
 // itself keeps what it uses. Every field is used under the lock of AllWorkers().
 struct AheadState {
-    unsigned generation = 0;
-    std::unique_ptr<AheadJob> queued;
-    std::unique_ptr<AheadJob> done;
-    AheadSpread running;  // the spread the worker is making, while busy
-    unsigned runningGeneration = 0;
+    Jobs queued;  // in the order the worker makes them
+    Jobs done;
+    AheadJob* running = nullptr;  // the job the worker makes, while busy
     bool busy = false;     // the worker has a job, until all of it is released
     bool gated = false;    // it waits for another worker to release its picture
     bool holding = false;  // it decodes a picture or holds one
@@ -78,48 +82,76 @@ struct AheadState {
 
 namespace {
 
+bool Is(const std::unique_ptr<AheadJob>& job, const AheadSpread& spread)
+{
+    return spread.page >= 0 && job->work->spread == spread;
+}
+
 bool IsQueued(const AheadState& s, const AheadSpread& spread)
 {
-    return s.queued && s.queued->generation == s.generation && s.queued->work->spread == spread;
+    for (const auto& job : s.queued)
+        if (Is(job, spread)) return true;
+    return false;
 }
 
 bool IsRunning(const AheadState& s, const AheadSpread& spread)
 {
-    return s.busy && s.runningGeneration == s.generation && s.running == spread;
+    return s.busy && s.running && s.running->wanted && spread.page >= 0 && s.running->work->spread == spread;
+}
+
+bool IsDone(const AheadState& s, const AheadSpread& spread)
+{
+    for (const auto& job : s.done)
+        if (Is(job, spread)) return true;
+    return false;
 }
 
 bool HoldsOrMakes(const AheadState& s, const AheadSpread& spread)
 {
-    if (spread.page < 0) return false;
-    if (s.done && s.done->work->spread == spread) return true;
-    return IsQueued(s, spread) || IsRunning(s, spread);
+    return IsDone(s, spread) || IsQueued(s, spread) || IsRunning(s, spread);
 }
 
 // A take waits while the worker makes this spread, or is free to start it at once; never while
-// the worker waits for another worker's picture or is busy with work that was thrown away.
+// the worker waits for another worker's picture, is busy with other work or has other work first.
 bool TakeWaitsFor(const AheadState& s, const AheadSpread& spread)
 {
     if (IsRunning(s, spread)) return !s.gated;
-    return IsQueued(s, spread) && !s.busy;
+    return !s.queued.empty() && Is(s.queued.front(), spread) && !s.busy;
 }
 
-bool IsCurrent(const AheadState& s, unsigned generation) { return generation == s.generation && !s.stopping; }
+// Moves every job of s that is for none of the spreads into dropped, to be released outside the
+// lock; a job being made is marked, and the worker throws its work away.
+void DropAllBut(AheadState& s, Jobs& dropped, const AheadSpread& keep = AheadSpread(),
+                const AheadSpread& keepToo = AheadSpread())
+{
+    const auto stays = [&](const std::unique_ptr<AheadJob>& job) { return Is(job, keep) || Is(job, keepToo); };
+    for (Jobs* jobs : {&s.queued, &s.done}) {
+        Jobs staying;
+        for (auto& job : *jobs) (stays(job) ? staying : dropped).push_back(std::move(job));
+        *jobs = std::move(staying);
+    }
+    if (s.running && !(keep.page >= 0 && s.running->work->spread == keep) &&
+        !(keepToo.page >= 0 && s.running->work->spread == keepToo))
+        s.running->wanted = false;
+}
+
+bool IsCurrent(const AheadState& s, const AheadJob& job) { return job.wanted && !s.stopping; }
 
 // Only one worker of the process holds a picture at a time, so that a worker left to end by
 // itself and the next one never hold two full-size pictures beside the window's own. False when
 // the job was given up meanwhile.
-bool BeginPicture(AheadState& s, unsigned generation)
+bool BeginPicture(AheadState& s, const AheadJob& job)
 {
     Workers& w = AllWorkers();
     std::unique_lock<std::mutex> lock(w.mutex);
-    const auto free = [&] { return !IsCurrent(s, generation) || w.closed || w.holdingPictures == 0; };
+    const auto free = [&] { return !IsCurrent(s, job) || w.closed || w.holdingPictures == 0; };
     if (!free()) {
         s.gated = true;
         w.changed.notify_all();
         w.changed.wait(lock, free);
         s.gated = false;
     }
-    if (!IsCurrent(s, generation) || w.closed) return false;
+    if (!IsCurrent(s, job) || w.closed) return false;
     ++w.holdingPictures;
     s.holding = true;
     return true;
@@ -136,10 +168,10 @@ void EndPicture(AheadState& s)
     w.changed.notify_all();
 }
 
-bool StillCurrent(const AheadState& s, unsigned generation)
+bool StillCurrent(const AheadState& s, const AheadJob& job)
 {
     std::lock_guard<std::mutex> lock(AllWorkers().mutex);
-    return IsCurrent(s, generation);
+    return IsCurrent(s, job);
 }
 
 void StopWhileDecodesAreBlocked()
@@ -153,10 +185,38 @@ void StopWhileDecodesAreBlocked()
     --w.blockedDecodes;
 }
 
-// Decodes and scales the pictures of the job. A picture that does not show, or whose pages could
-// not be made, is left unmade for the turn to decode; a picture of work given up meanwhile is
-// released unscaled, and the rest of the job is not begun.
-void Make(AheadState& s, AheadJob& job, HDC resolutionDc)
+// The worker's own reader of the archive its work names, opened once and kept while the work
+// names the same archive; null when it does not open, and the pictures are then left unmade.
+struct WorkerArchive {
+    std::wstring path;
+    std::unique_ptr<Unzipper> reader;
+
+    Unzipper* For(const std::wstring& archive)
+    {
+        if (reader && path == archive) return reader.get();
+        reader.reset(new (std::nothrow) Unzipper);
+        path = archive;
+        if (reader && !reader->Open(archive.c_str())) reader.reset();
+        return reader.get();
+    }
+};
+
+// The encoded bytes of picture k of the work, read on the worker's thread; empty when they could
+// not be had. A place that the window's reader listed is valid in the worker's: it is an offset
+// into the same file's directory.
+void ReadBytes(const AheadWork& work, int k, WorkerArchive& archive, CMem& bytes)
+{
+    if (!work.fromArchive) {
+        ReadWholeFile(work.files[k], bytes);
+        return;
+    }
+    ReadArchiveEntry(archive.For(work.files[k]), work.places[k], work.sizes[k], bytes);
+}
+
+// Reads, decodes and scales the pictures of the job. A picture that does not show, or whose pages
+// could not be made, is left unmade for the turn to decode; a picture of work given up meanwhile
+// is released undecoded or unscaled, and the rest of the job is not begun.
+void Make(AheadState& s, AheadJob& job, HDC resolutionDc, WorkerArchive& archive)
 {
     AheadWork& work = *job.work;
     // Nothing may throw on this thread: without memory for the pages the turn does the work.
@@ -164,15 +224,18 @@ void Make(AheadState& s, AheadJob& job, HDC resolutionDc)
     if (!pages) return;
     const int width = work.spread.clientWidth, height = work.spread.clientHeight;
     for (int k = 0; k < work.count; ++k) {
-        if (!BeginPicture(s, job.generation)) return;
+        if (!BeginPicture(s, job)) return;
         bool current = false;
         {
             CDIB picture;
-            // No window: the surfaces are made for the screen, as the window's are.
-            DecodePicture(work.bytes[k], work.types[k], nullptr, picture, resolutionDc);
+            {
+                CMem bytes;
+                ReadBytes(work, k, archive, bytes);
+                // No window: the surfaces are made for the screen, as the window's are.
+                if (StillCurrent(s, job)) DecodePicture(bytes, work.types[k], nullptr, picture, resolutionDc);
+            }
             StopWhileDecodesAreBlocked();
-            work.bytes[k].Release();
-            current = StillCurrent(s, job.generation);
+            current = StillCurrent(s, job);
             if (current && Shows(picture)) {
                 CDIB& first = pages->pages[work.spread.twoPage ? k : 0];
                 CDIB& second = pages->pages[1];
@@ -201,19 +264,21 @@ void WorkerMain(std::shared_ptr<AheadState> state)
         // Its own device context for the screen's resolution: the back buffer's belongs to the
         // window's thread.
         const MemoryDc resolution(CreateCompatibleDC(nullptr));
+        WorkerArchive archive;
         std::unique_lock<std::mutex> lock(w.mutex);
         for (;;) {
-            w.changed.wait(lock, [&] { return s.stopping || (s.queued && !s.held); });
+            w.changed.wait(lock, [&] { return s.stopping || (!s.queued.empty() && !s.held); });
             if (s.stopping) break;
-            std::unique_ptr<AheadJob> job = std::move(s.queued);
+            std::unique_ptr<AheadJob> job = std::move(s.queued.front());
+            s.queued.erase(s.queued.begin());
             s.busy = true;
-            s.running = job->work->spread;
-            s.runningGeneration = job->generation;
+            s.running = job.get();
             lock.unlock();
-            if (SUCCEEDED(com) && resolution) Make(s, *job, resolution.Get());
+            if (SUCCEEDED(com) && resolution) Make(s, *job, resolution.Get(), archive);
             lock.lock();
-            if (IsCurrent(s, job->generation)) {
-                s.done = std::move(job);
+            s.running = nullptr;
+            if (IsCurrent(s, *job)) {
+                s.done.push_back(std::move(job));
             } else {
                 // Released before the worker counts as free, so that whoever waits for its memory
                 // finds it given back.
@@ -239,27 +304,64 @@ PictureReadAhead::PictureReadAhead() : state_(std::make_shared<AheadState>()) {}
 
 PictureReadAhead::~PictureReadAhead() { Stop(); }
 
+void PictureReadAhead::StartWorker()
+{
+    if (worker_.joinable()) return;
+    try {
+        worker_ = std::thread(WorkerMain, state_);
+    } catch (const std::system_error&) {
+        // No thread to be had: the turn decodes as it did without a read-ahead.
+    }
+}
+
 void PictureReadAhead::Start(std::unique_ptr<AheadWork> work)
 {
+    Drop();
+    Queue(std::move(work), true);
+}
+
+void PictureReadAhead::Queue(std::unique_ptr<AheadWork> work, bool forward)
+{
     Workers& w = AllWorkers();
-    auto job = std::make_unique<AheadJob>();
+    std::unique_ptr<AheadJob> job(new (std::nothrow) AheadJob);
+    if (!job) return;
     job->work = std::move(work);
-    std::unique_ptr<AheadJob> dropped, droppedDone, unstarted;
+    job->forward = forward;
+    Jobs unstarted;
     {
         std::lock_guard<std::mutex> lock(w.mutex);
         AheadState& s = *state_;
-        job->generation = ++s.generation;
-        dropped = std::move(s.queued);
-        droppedDone = std::move(s.done);
-        s.queued = std::move(job);
-        if (!worker_.joinable()) {
-            try {
-                worker_ = std::thread(WorkerMain, state_);
-            } catch (const std::system_error&) {
-                // No thread to be had: the turn decodes as it did without a read-ahead.
-                unstarted = std::move(s.queued);
-            }
+        if (HoldsOrMakes(s, job->work->spread)) return;
+        s.queued.push_back(std::move(job));
+        StartWorker();
+        if (!worker_.joinable()) unstarted = std::move(s.queued);
+    }
+    w.changed.notify_all();
+}
+
+void PictureReadAhead::Keep(std::unique_ptr<AheadWork> work, std::unique_ptr<AheadPages> pages, bool forward)
+{
+    Workers& w = AllWorkers();
+    std::unique_ptr<AheadJob> job(new (std::nothrow) AheadJob);
+    if (!job) return;
+    job->work = std::move(work);
+    job->pages = std::move(pages);
+    job->forward = forward;
+    job->kept = true;
+    Jobs dropped;
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        AheadState& s = *state_;
+        const AheadSpread spread = job->work->spread;
+        // Whatever else is held or made for that spread goes: these pages are made already.
+        Jobs* lists[] = {&s.queued, &s.done};
+        for (Jobs* jobs : lists) {
+            Jobs staying;
+            for (auto& other : *jobs) (Is(other, spread) ? dropped : staying).push_back(std::move(other));
+            *jobs = std::move(staying);
         }
+        if (IsRunning(s, spread)) s.running->wanted = false;
+        s.done.push_back(std::move(job));
     }
     w.changed.notify_all();
 }
@@ -267,13 +369,10 @@ void PictureReadAhead::Start(std::unique_ptr<AheadWork> work)
 void PictureReadAhead::Drop()
 {
     Workers& w = AllWorkers();
-    std::unique_ptr<AheadJob> dropped, droppedDone;
+    Jobs dropped;
     {
         std::lock_guard<std::mutex> lock(w.mutex);
-        AheadState& s = *state_;
-        ++s.generation;
-        dropped = std::move(s.queued);
-        droppedDone = std::move(s.done);
+        DropAllBut(*state_, dropped);
     }
     w.changed.notify_all();
 }
@@ -284,10 +383,12 @@ bool PictureReadAhead::Makes(const AheadSpread& spread)
     return HoldsOrMakes(*state_, spread);
 }
 
-std::unique_ptr<AheadPages> PictureReadAhead::Take(const AheadSpread& spread, const AheadSpread& keep)
+std::unique_ptr<AheadPages> PictureReadAhead::Take(const AheadSpread& spread, const AheadSpread& keep,
+                                                   const AheadSpread& keepToo)
 {
     Workers& w = AllWorkers();
-    std::unique_ptr<AheadJob> job, dropped, droppedDone;
+    std::unique_ptr<AheadJob> job;
+    Jobs dropped;
     {
         std::unique_lock<std::mutex> lock(w.mutex);
         AheadState& s = *state_;
@@ -297,13 +398,10 @@ std::unique_ptr<AheadPages> PictureReadAhead::Take(const AheadSpread& spread, co
             w.changed.wait(lock, [&] { return !TakeWaitsFor(s, spread); });
             s.takeWaiting = false;
         }
-        if (s.done && s.done->work->spread == spread) {
-            job = std::move(s.done);
-        } else if (!HoldsOrMakes(s, keep)) {
-            ++s.generation;
-            dropped = std::move(s.queued);
-            droppedDone = std::move(s.done);
-        }
+        for (auto& done : s.done)
+            if (Is(done, spread)) job = std::move(done);
+        if (job) s.done.erase(std::remove(s.done.begin(), s.done.end(), nullptr), s.done.end());
+        DropAllBut(s, dropped, keep, keepToo);
     }
     w.changed.notify_all();
     if (!job || !job->pages) return nullptr;
@@ -311,7 +409,7 @@ std::unique_ptr<AheadPages> PictureReadAhead::Take(const AheadSpread& spread, co
     const AheadWork& work = *job->work;
     for (int k = 0; k < work.count; ++k)
         if (IdentityOfFile(work.files[k].c_str()) != work.identities[k]) return nullptr;
-    ++taken;
+    ++(job->kept ? takenKept : taken);
     return std::move(job->pages);
 }
 
@@ -319,19 +417,21 @@ bool PictureReadAhead::GiveBackMemory()
 {
     if (!MemoryIsShort()) return false;
     Workers& w = AllWorkers();
-    std::unique_ptr<AheadJob> dropped, droppedDone;
+    Jobs dropped;
     bool held = false;
     {
         std::unique_lock<std::mutex> lock(w.mutex);
         AheadState& s = *state_;
-        held = s.queued || s.done || s.busy || w.holdingPictures > 0;
-        ++s.generation;
-        dropped = std::move(s.queued);
-        droppedDone = std::move(s.done);
+        held = !s.queued.empty() || !s.done.empty() || s.busy || w.holdingPictures > 0;
+        DropAllBut(s, dropped);
         const auto givenBack = [&] { return w.holdingPictures == 0 && !s.busy; };
         if (!givenBack()) {
             s.takeWaiting = true;
             w.changed.notify_all();
+            // The dropped pages go while the worker is waited for.
+            lock.unlock();
+            dropped.clear();
+            lock.lock();
             w.changed.wait_for(lock, kGiveBackWait, givenBack);
             s.takeWaiting = false;
         }
@@ -343,15 +443,13 @@ bool PictureReadAhead::GiveBackMemory()
 void PictureReadAhead::Stop()
 {
     Workers& w = AllWorkers();
-    std::unique_ptr<AheadJob> dropped, droppedDone;
+    Jobs dropped;
     bool ended = false;
     {
         std::unique_lock<std::mutex> lock(w.mutex);
         AheadState& s = *state_;
         s.stopping = true;
-        ++s.generation;
-        dropped = std::move(s.queued);
-        droppedDone = std::move(s.done);
+        DropAllBut(s, dropped);
         w.changed.notify_all();
         // A worker with a picture in hand may be inside a decoder that takes long or never
         // returns: it is left to end by itself, with the state it holds.
@@ -371,13 +469,21 @@ void PictureReadAhead::WaitUntilIdle()
     std::unique_lock<std::mutex> lock(w.mutex);
     const AheadState& s = *state_;
     const bool running = worker_.joinable();
-    w.changed.wait(lock, [&] { return !s.busy && (!s.queued || s.held || !running); });
+    w.changed.wait(lock, [&] { return !s.busy && (s.queued.empty() || s.held || !running); });
 }
 
 bool PictureReadAhead::Holds()
 {
     std::lock_guard<std::mutex> lock(AllWorkers().mutex);
-    return state_->done != nullptr;
+    for (const auto& job : state_->done)
+        if (job->forward) return true;
+    return false;
+}
+
+bool PictureReadAhead::Holds(const AheadSpread& spread)
+{
+    std::lock_guard<std::mutex> lock(AllWorkers().mutex);
+    return IsDone(*state_, spread);
 }
 
 void PictureReadAhead::HoldWorker(bool hold)

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "archive/unzipper.h"
 #include "platform/file_identity.h"
 #include "surface/dib.h"
 #include "viewer/picture/picture_load.h"
@@ -33,24 +34,29 @@ struct AheadPages {
     bool made[2] = {false, false};
 };
 
-// The bytes of a spread's pictures, read by the window's thread, for the worker to decode, with
-// the file each came from (its own, or the archive) as it was just before they were read.
+// Where the worker reads the pictures of a spread: files[k] is the picture's own file, or with
+// fromArchive the archive, whose entry at places[k] holds sizes[k] bytes. identities[k] is that
+// file as it was when the work was handed over, before the worker read it, so that a change made
+// between the read and the take is seen at the take.
 struct AheadWork {
     AheadSpread spread;
     int count = 0;  // pictures of the spread: 1 or 2
+    bool fromArchive = false;
     uint8_t types[2] = {0, 0};
-    CMem bytes[2];
     std::wstring files[2];
     FileIdentity identities[2];
+    ZipEntryPlace places[2];
+    uint32_t sizes[2] = {0, 0};
 };
 
 struct AheadState;
 
-// Decodes and scales the pictures of one spread on a thread of its own, with the render step's
-// own calls, while the reader looks at the spread before it. At most one spread is held or being
-// made; starting another or dropping makes the worker throw away what it is making, and nothing
-// waits for work that is thrown away: a worker busy with it when the read-ahead stops is left to
-// end by itself, holding its own state.
+// Reads, decodes and scales the pictures of the spreads around the one shown on a thread of its
+// own, with the render step's own calls and an archive reader of its own (a reader is not shared
+// between threads), and holds them, with the spread last turned away from, for the turns onto
+// them. At most two spreads are held or being made; dropping one makes the worker throw away
+// what it makes for it, and nothing waits for work that is thrown away: a worker busy with it
+// when the read-ahead stops is left to end by itself, holding its own state.
 class PictureReadAhead {
 public:
     PictureReadAhead();
@@ -61,15 +67,23 @@ public:
 
     // Drops what was held and hands work to the worker; the worker starts with the first call.
     void Start(std::unique_ptr<AheadWork> work);
+    // Hands work to the worker after what it has already, keeping what is held. forward tells a
+    // spread after the one shown from one before it.
+    void Queue(std::unique_ptr<AheadWork> work, bool forward);
+    // Holds pages the window's thread made already (the spread just turned away from), read from
+    // the files of work as they were before their bytes were read; replaces whatever is held,
+    // queued or made for that spread.
+    void Keep(std::unique_ptr<AheadWork> work, std::unique_ptr<AheadPages> pages, bool forward);
     void Drop();
     // True when this spread is held, or queued or being made by the worker for it, so that
     // starting it again would only make it once more.
     bool Makes(const AheadSpread& spread);
     // The pages made for exactly this spread, when every file they were read from is as it was
     // then; null otherwise. Waits only while the worker makes this very spread, or is free to
-    // start it at once. What is held or made for keep (the spread to read ahead after this one)
-    // is kept; anything else is dropped.
-    std::unique_ptr<AheadPages> Take(const AheadSpread& spread, const AheadSpread& keep = AheadSpread());
+    // start it at once. What is held or made for keep or keepToo (the spreads to read ahead
+    // around this one) is kept; anything else is dropped. At most two spreads are held.
+    std::unique_ptr<AheadPages> Take(const AheadSpread& spread, const AheadSpread& keep = AheadSpread(),
+                                     const AheadSpread& keepToo = AheadSpread());
     // Called when a picture of the window's thread could not be decoded or scaled. When memory is
     // short, perhaps for what the read-ahead holds, drops what is held and waits, for a bounded
     // time, until no worker holds a picture; true when anything was held, so that trying again
@@ -80,15 +94,19 @@ public:
     // begins a new worker.
     void Stop();
 
-    // For tests and the bench: waits until the worker has nothing left to do; whether pages
-    // are held; while held the worker begins nothing; whether the window's thread waits for the
-    // worker (a Take, or GiveBackMemory).
+    // For tests and the bench: waits until the worker has nothing left to do; whether pages of
+    // a spread after the one shown are held; whether pages of this spread are held; while held
+    // the worker begins nothing; whether the window's thread waits for the worker (a Take, or
+    // GiveBackMemory).
     void WaitUntilIdle();
     bool Holds();
+    bool Holds(const AheadSpread& spread);
     void HoldWorker(bool hold);
     bool TakeIsWaiting();
-    // The spreads taken from the worker, counted since the read-ahead was made.
+    // The spreads taken from the worker, and those taken that were kept from the window's own
+    // pages, counted since the read-ahead was made.
     int taken = 0;
+    int takenKept = 0;
 
     // For tests: while blocked, every worker of the process stops right after each decode, its
     // picture in hand, as a decoder that does not return would, until the block is lifted.
@@ -99,6 +117,7 @@ public:
     static int WorkersHoldingPictures();
 
 private:
+    void StartWorker();
     std::shared_ptr<AheadState> state_;
     std::thread worker_;
 };

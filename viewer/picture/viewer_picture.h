@@ -34,8 +34,8 @@ public:
     // rightPage and writes the title; client is the window's client area.
     void RenderPages(RECT client);
 
-    // Reads the pictures of the next spread forward and hands them to the read-ahead to decode
-    // and scale for this client area and mode; the last spread has none, and nothing is held.
+    // Hands the spreads after and before the one shown to the read-ahead to read, decode and
+    // scale for this client area and mode.
     void ReadAhead(RECT client);
 
     bool needsRender = true;
@@ -45,6 +45,9 @@ public:
     std::unique_ptr<Unzipper> unzipper;
     std::wstring folder;
     std::vector<PictureEntry> pictures;
+    // The spread shown and its files as they were before its pictures were read; null when it
+    // shows no picture.
+    std::unique_ptr<AheadWork> shownWork;
     // Last, so that it ends first: its worker is stopped before anything else of the viewer goes.
     PictureReadAhead readAhead;
 
