@@ -797,6 +797,25 @@ std::wstring WriteSixPictures(const std::wstring& name)
     return folder;
 }
 
+// The six pictures of folder stored in pictures.zip, and in pictures.zip.other the same with
+// picture changed (written anew at width x height, of the same size as before, so that every
+// entry keeps its place). Gives the archive's path, or empty when it could not be written.
+std::wstring ZipSixPicturesTwice(const std::wstring& folder, wchar_t changed, int width, int height)
+{
+    ZipWriter zip, other;
+    for (wchar_t n = L'a'; n <= L'f'; ++n) {
+        const std::wstring path = folder + L"\\" + std::wstring(1, n) + L".bmp";
+        const std::string name(1, static_cast<char>(n));
+        zip.Add(name + ".bmp", FileBytes(path), false);
+        if (n == changed) WriteBitmap(path, width, height, 9);
+        other.Add(name + ".bmp", FileBytes(path), false);
+    }
+    const std::wstring document = folder + L"\\pictures.zip";
+    const std::string narrow(document.begin(), document.end());
+    if (!zip.Save(narrow.c_str()) || !other.Save((narrow + ".other").c_str())) return L"";
+    return document;
+}
+
 enum class DiskChange { Locked, HalfWritten, Deleted, Replaced, RewrittenSameSize, ArchiveRewritten };
 
 struct DiskCase {
@@ -821,18 +840,8 @@ TEST_P(AheadOnDisk, TheTurnShowsWhatIsOnDiskAtTheTurn)
     if (c.change == DiskChange::ArchiveRewritten) {
         // Stored entries of one size: the archive written again with another c.bmp keeps every
         // entry where it was, and only that entry's bytes differ.
-        ZipWriter zip, other;
-        for (wchar_t n = L'a'; n <= L'f'; ++n) {
-            const std::wstring path = folder + L"\\" + std::wstring(1, n) + L".bmp";
-            const std::string name(1, static_cast<char>(n));
-            zip.Add(name + ".bmp", FileBytes(path), false);
-            if (n == L'c') WriteBitmap(path, 333, 333, 9);
-            other.Add(name + ".bmp", FileBytes(path), false);
-        }
-        document = folder + L"\\pictures.zip";
-        const std::string narrow(document.begin(), document.end());
-        ASSERT_TRUE(zip.Save(narrow.c_str()));
-        ASSERT_TRUE(other.Save((narrow + ".other").c_str()));
+        document = ZipSixPicturesTwice(folder, L'c', 333, 333);
+        ASSERT_FALSE(document.empty());
     }
     HANDLE lock = INVALID_HANDLE_VALUE;
     if (c.change == DiskChange::Locked) {
@@ -958,18 +967,8 @@ TEST_F(AheadWorker, APictureChangedBeforeTheWorkersReadShowsWhatIsOnDisk)
         std::wstring document = folder + L"\\a.bmp";
         if (c.change == Change::ArchiveRewritten) {
             // Stored entries of one size: only e.bmp's bytes differ in the archive written again.
-            ZipWriter zip, other;
-            for (wchar_t n = L'a'; n <= L'f'; ++n) {
-                const std::wstring path = folder + L"\\" + std::wstring(1, n) + L".bmp";
-                const std::string name(1, static_cast<char>(n));
-                zip.Add(name + ".bmp", FileBytes(path), false);
-                if (n == L'e') WriteBitmap(path, 200, 701, 9);
-                other.Add(name + ".bmp", FileBytes(path), false);
-            }
-            document = folder + L"\\pictures.zip";
-            const std::string narrow(document.begin(), document.end());
-            ASSERT_TRUE(zip.Save(narrow.c_str()));
-            ASSERT_TRUE(other.Save((narrow + ".other").c_str()));
+            document = ZipSixPicturesTwice(folder, L'e', 200, 701);
+            ASSERT_FALSE(document.empty());
         }
         CViewerPicture* viewer = Open(document);
         ASSERT_NE(viewer, nullptr);

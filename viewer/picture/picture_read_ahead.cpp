@@ -82,10 +82,9 @@ struct AheadState {
 
 namespace {
 
-bool Is(const std::unique_ptr<AheadJob>& job, const AheadSpread& spread)
-{
-    return spread.page >= 0 && job->work->spread == spread;
-}
+bool IsFor(const AheadJob& job, const AheadSpread& spread) { return spread.page >= 0 && job.work->spread == spread; }
+
+bool Is(const std::unique_ptr<AheadJob>& job, const AheadSpread& spread) { return IsFor(*job, spread); }
 
 bool IsQueued(const AheadState& s, const AheadSpread& spread)
 {
@@ -96,7 +95,7 @@ bool IsQueued(const AheadState& s, const AheadSpread& spread)
 
 bool IsRunning(const AheadState& s, const AheadSpread& spread)
 {
-    return s.busy && s.running && s.running->wanted && spread.page >= 0 && s.running->work->spread == spread;
+    return s.busy && s.running && s.running->wanted && IsFor(*s.running, spread);
 }
 
 bool IsDone(const AheadState& s, const AheadSpread& spread)
@@ -119,20 +118,24 @@ bool TakeWaitsFor(const AheadState& s, const AheadSpread& spread)
     return !s.queued.empty() && Is(s.queued.front(), spread) && !s.busy;
 }
 
-// Moves every job of s that is for none of the spreads into dropped, to be released outside the
-// lock; a job being made is marked, and the worker throws its work away.
+// Moves every job of s that goes into dropped, to be released outside the lock; a job being made
+// that goes is marked, and the worker throws its work away.
+template <typename Goes>
+void DropJobs(AheadState& s, Jobs& dropped, Goes goes)
+{
+    for (Jobs* jobs : {&s.queued, &s.done}) {
+        Jobs staying;
+        for (auto& job : *jobs) (goes(*job) ? dropped : staying).push_back(std::move(job));
+        *jobs = std::move(staying);
+    }
+    if (s.running && goes(*s.running)) s.running->wanted = false;
+}
+
+// Drops every job of s that is for none of the spreads.
 void DropAllBut(AheadState& s, Jobs& dropped, const AheadSpread& keep = AheadSpread(),
                 const AheadSpread& keepToo = AheadSpread())
 {
-    const auto stays = [&](const std::unique_ptr<AheadJob>& job) { return Is(job, keep) || Is(job, keepToo); };
-    for (Jobs* jobs : {&s.queued, &s.done}) {
-        Jobs staying;
-        for (auto& job : *jobs) (stays(job) ? staying : dropped).push_back(std::move(job));
-        *jobs = std::move(staying);
-    }
-    if (s.running && !(keep.page >= 0 && s.running->work->spread == keep) &&
-        !(keepToo.page >= 0 && s.running->work->spread == keepToo))
-        s.running->wanted = false;
+    DropJobs(s, dropped, [&](const AheadJob& job) { return !IsFor(job, keep) && !IsFor(job, keepToo); });
 }
 
 bool IsCurrent(const AheadState& s, const AheadJob& job) { return job.wanted && !s.stopping; }
@@ -354,13 +357,7 @@ void PictureReadAhead::Keep(std::unique_ptr<AheadWork> work, std::unique_ptr<Ahe
         AheadState& s = *state_;
         const AheadSpread spread = job->work->spread;
         // Whatever else is held or made for that spread goes: these pages are made already.
-        Jobs* lists[] = {&s.queued, &s.done};
-        for (Jobs* jobs : lists) {
-            Jobs staying;
-            for (auto& other : *jobs) (Is(other, spread) ? dropped : staying).push_back(std::move(other));
-            *jobs = std::move(staying);
-        }
-        if (IsRunning(s, spread)) s.running->wanted = false;
+        DropJobs(s, dropped, [&](const AheadJob& other) { return IsFor(other, spread); });
         s.done.push_back(std::move(job));
     }
     w.changed.notify_all();

@@ -177,8 +177,9 @@ void CViewerPicture::RenderPages(RECT client)
         // while this one makes the first.
         SideDecode side;
         const bool both = i + 1 < PageCount() && !MadePage(made, 0) && !MadePage(made, 1);
-        const bool sideStarted = both && clientWidth > 0 && clientHeight > 0 && SideDecode::Worthwhile() &&
-                                 side.Start(WorkFor(*this, here), 1);
+        // The work of the spread shown names its files already, as they were before this render.
+        const bool sideStarted = both && shownWork && SideDecode::Worthwhile() &&
+                                 side.Start(std::make_unique<AheadWork>(*shownWork), 1);
         RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, counter, MadePage(made, 0));
         const std::unique_ptr<CDIB> second = sideStarted ? side.Finish() : nullptr;
         if (sideStarted && !s.leftPage.bits) {
