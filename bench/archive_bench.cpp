@@ -138,7 +138,7 @@ PlaceFigures MeasureEntryReads(const std::wstring& path)
 // Finishes the fold animation that a turn started, untimed.
 void EndAnimation(HWND window)
 {
-    for (int tick = 0; tick < 10 && theReader.animating; ++tick) {
+    for (int tick = 0; tick < 10 && theReader.turn.animating; ++tick) {
         AnimationTick();
         UpdateWindow(window);
     }

@@ -89,7 +89,7 @@ int main()
     screen.Create(window, kClientWidth, kClientHeight, 32);
 
     auto render = [&] {
-        viewer.needsRender = 1;
+        theReader.turn.needsRender = 1;
         viewer.Draw(client, screen.dc);
     };
     std::vector<unsigned char> bytes[2] = {ReadFileBytes(folder + names[0]), ReadFileBytes(folder + names[1])};

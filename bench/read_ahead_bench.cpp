@@ -54,7 +54,7 @@ std::string Narrow(const std::wstring& path) { return std::string(path.begin(), 
 
 void EndAnimation(HWND window)
 {
-    for (int tick = 0; tick < 10 && theReader.animating; ++tick) {
+    for (int tick = 0; tick < 10 && theReader.turn.animating; ++tick) {
         AnimationTick();
         UpdateWindow(window);
     }

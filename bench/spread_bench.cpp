@@ -231,10 +231,10 @@ int wmain(int argc, wchar_t** argv)
         // The parts of a turn, and what the platform's own calls cost for the same pixels, each at
         // the timer's pace. The sound comes last: its thread keeps running for a while.
         pace.IdleUntilNextTick();
-        snapshotMs.push_back(TimeMs([&] { KeepTurnSnapshots(theReader.surfaces, window); }));
+        snapshotMs.push_back(TimeMs([&] { KeepTurnSnapshots(theReader.surfaces, theReader.turn, window); }));
         pace.IdleUntilNextTick();
         composeMs.push_back(TimeMs([&] {
-            static_cast<CViewerText*>(theReader.viewer.get())->needsRender = 1;
+            theReader.turn.needsRender = 1;
             PaintWhole(window);
         }));
         pace.IdleUntilNextTick();
@@ -251,8 +251,8 @@ int wmain(int argc, wchar_t** argv)
         }));
         pace.IdleUntilNextTick();
         soundMs.push_back(TimeMs(StartTurnEffect));
-        theReader.turnProgress = 1.0f;
-        theReader.animating = false;
+        theReader.turn.progress = 1.0f;
+        theReader.turn.animating = false;
         PaintWhole(window);
         PumpBenchMessages();
     }

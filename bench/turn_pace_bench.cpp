@@ -47,7 +47,7 @@ WNDPROC benchProc = nullptr;
 
 LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const bool turnTick = recording && message == WM_TIMER && wParam == kAnimationTimerId && theReader.animating;
+    const bool turnTick = recording && message == WM_TIMER && wParam == kAnimationTimerId && theReader.turn.animating;
     if (turnTick) {
         recording->ticks.push_back(NowMs());
         if (recording->ticks.size() == kTicks / 2) recording->heldFast = theReader.turnTimer.Raised();

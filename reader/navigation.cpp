@@ -11,8 +11,8 @@ void StartTurnEffect()
 {
     if (systemDlls.playSound)
         systemDlls.playSound(MAKEINTRESOURCEW(IDW_PAGE_TURN), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
-    theReader.turnProgress = 0.0f;
-    theReader.animating = true;
+    theReader.turn.progress = 0.0f;
+    theReader.turn.animating = true;
     theReader.turnTimer.Raise();
 }
 
@@ -55,12 +55,13 @@ float NextTurnProgress(float progress)
 
 void AnimationTick()
 {
-    const float next = NextTurnProgress(theReader.turnProgress);
+    TurnState& turn = theReader.turn;
+    const float next = NextTurnProgress(turn.progress);
     // Only what the next frame changes is repainted; the rest of the window shows it already.
-    if (theReader.animating) InvalidateNextFrame(theReader.surfaces, theReader.window, next);
-    theReader.turnProgress = next;
-    if (theReader.turnProgress >= 1.0f) {
-        theReader.animating = false;
+    if (turn.animating) InvalidateNextFrame(theReader.surfaces, turn, theReader.window, next);
+    turn.progress = next;
+    if (turn.progress >= 1.0f) {
+        turn.animating = false;
         theReader.turnTimer.Release();
     }
 }

@@ -3,7 +3,6 @@
 #include "reader/create_viewer.h"
 #include "reader/reader.h"
 #include "surface/scale_bilinear.h"
-#include "viewer/spread.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -34,7 +33,7 @@ void Paint(HDC dc)
     CDIB& backBuffer = r.surfaces.backBuffer;
     const uint8_t* heldBits = backBuffer.bits;
     backBuffer.Create(r.window, client.right, client.bottom, 32);
-    if (backBuffer.bits != heldBits) ForgetPresentedFrame();
+    if (backBuffer.bits != heldBits) r.turn.ForgetPresentedFrame();
     // The viewer's present makes every pixel of the back buffer that differs from the frame it
     // holds, black included; without a viewer it is only cleared.
     if (r.viewer) {
@@ -44,5 +43,5 @@ void Paint(HDC dc)
     // No viewer before the start-up makes the first one: the buffer is cleared, so the first
     // viewer's present makes the whole frame.
     if (backBuffer.bits) backBuffer.Clear(0);
-    ForgetPresentedFrame();
+    r.turn.ForgetPresentedFrame();
 }

@@ -12,6 +12,7 @@
 #include "surface/dib.h"
 #include "viewer/opened_document.h"
 #include "viewer/page_surfaces.h"
+#include "viewer/turn_state.h"
 #include "viewer/viewer.h"
 
 // Everything the program knows about the document being read and how it is shown.
@@ -30,8 +31,8 @@ struct CReader {
     HWND window = nullptr;
     HINSTANCE instance = nullptr;
     CDIB skin;
-    bool animating = false;
-    float turnProgress = 1.0f;
+    // The page turn as it runs, lent to the viewer shown.
+    TurnState turn;
     // Raised while a turn animates, so that the 20 ms timer keeps its pace on Windows.
     TimerResolution turnTimer;
     bool pageSizeChanged = false;

@@ -15,5 +15,5 @@ TextLook ReaderHost::Look() const
 int ReaderHost::CurrentPage() const { return reader_.currentPage; }
 void ReaderHost::SetCurrentPage(int page) { reader_.currentPage = page; }
 bool ReaderHost::TwoPage() const { return reader_.twoPage; }
-float ReaderHost::TurnProgress() const { return reader_.turnProgress; }
+TurnState& ReaderHost::Turn() { return reader_.turn; }
 bool ReaderHost::NewerDocumentWaiting() const { return reader_.pending.has_value(); }

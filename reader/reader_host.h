@@ -18,7 +18,7 @@ public:
     int CurrentPage() const override;
     void SetCurrentPage(int page) override;
     bool TwoPage() const override;
-    float TurnProgress() const override;
+    TurnState& Turn() override;
     bool NewerDocumentWaiting() const override;
 
 private:

@@ -294,8 +294,8 @@ TEST_F(Input, TheDocumentOpenedWhileZipOpenFailIsUpIsShown)
         SaveBookmark(0);
         EXPECT_EQ(StoredText(L"N_BM00"),
                   L"0;" + novel + L";2;" + std::to_wstring(TextViewer()->lineEnds[2 * 23]));
-        theReader.turnProgress = 1.0f;
-        theReader.animating = false;
+        theReader.turn.progress = 1.0f;
+        theReader.turn.animating = false;
     }
 }
 
@@ -380,8 +380,8 @@ TEST_F(Input, RoundTripsOfTheLayoutKeepThePlace)
             }
         }
     }
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
 }
 
 TEST_F(Input, GoPageDialogShowsThePageAndGoesToTheTypedOne)
@@ -480,13 +480,13 @@ TEST_F(Input, FoldWidthsDuringAForwardTurn)
     theReader.surfaces.leftPage.Clear(0x000000FF);
     theReader.surfaces.rightPage.Clear(0x000000FF);
     ASSERT_EQ(TextViewer()->TurnPage(+1), 1);
-    TextViewer()->needsRender = 0;
+    theReader.turn.needsRender = 0;
     theReader.surfaces.leftPage.Clear(0x00FF0000);
     theReader.surfaces.rightPage.Clear(0x00FF0000);
     auto pixel = [](int x, int y) { return *reinterpret_cast<uint32_t*>(theReader.surfaces.backBuffer.bits + y * theReader.surfaces.backBuffer.stride + 4 * x); };
     struct Case { float progress; int foldedRight, foldedLeft; } cases[] = {{0.3f, 199, 0}, {0.8f, 0, 300}};
     for (const Case& c : cases) {
-        theReader.turnProgress = c.progress;
+        theReader.turn.progress = c.progress;
         InvalidateRect(window, nullptr, FALSE);
         UpdateWindow(window);
         ASSERT_EQ(theReader.surfaces.backBuffer.width, 1000);
@@ -500,7 +500,7 @@ TEST_F(Input, FoldWidthsDuringAForwardTurn)
             EXPECT_EQ(pixel(500 - c.foldedLeft - 1, y) & 0xFFFFFF, 0x0000FFu) << "old left page behind it";
         }
     }
-    theReader.turnProgress = 1.0f;
+    theReader.turn.progress = 1.0f;
 }
 
 // Every owner counts what it holds. Once the surfaces have their sizes, two hundred rounds of

@@ -214,37 +214,69 @@ TEST_F(Window, TurnAnimatesForTenTicksAndStopsAtTheEdges)
     StartTestReader();
     theReader.twoPage = 1;
     LayOutLines(21 * 5);  // 6 pages, spreads at 0, 2 and 4
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
     TurnPageBy(+1);
     EXPECT_EQ(theReader.currentPage, 2);
-    EXPECT_TRUE(theReader.animating);
-    EXPECT_EQ(theReader.turnProgress, 0.0f);
+    EXPECT_TRUE(theReader.turn.animating);
+    EXPECT_EQ(theReader.turn.progress, 0.0f);
     EXPECT_EQ(theReader.surfaces.oldLeftPage.bitsPerPixel, 16);
     EXPECT_EQ(theReader.surfaces.oldLeftPage.width, theReader.surfaces.leftPage.width);
     for (int tick = 1; tick <= 10; ++tick) {
-        EXPECT_TRUE(theReader.animating) << tick;
+        EXPECT_TRUE(theReader.turn.animating) << tick;
         SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
         UpdateWindow(window);
-        if (tick == 5) EXPECT_EQ(theReader.turnProgress, 0.5f);
+        if (tick == 5) EXPECT_EQ(theReader.turn.progress, 0.5f);
     }
-    EXPECT_EQ(theReader.turnProgress, 1.0f);
-    EXPECT_FALSE(theReader.animating);
+    EXPECT_EQ(theReader.turn.progress, 1.0f);
+    EXPECT_FALSE(theReader.turn.animating);
 
     TurnPageBy(+1);
     TurnPageBy(+1);
     EXPECT_EQ(theReader.currentPage, 4);
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
     TurnPageBy(+1);
     EXPECT_EQ(theReader.currentPage, 4);
-    EXPECT_EQ(theReader.turnProgress, 1.0f) << "no turn past the last spread";
-    EXPECT_FALSE(theReader.animating);
+    EXPECT_EQ(theReader.turn.progress, 1.0f) << "no turn past the last spread";
+    EXPECT_FALSE(theReader.turn.animating);
     GoToPageWithSound(5);
-    EXPECT_FALSE(theReader.animating) << "page 5 lies on the spread already shown";
+    EXPECT_FALSE(theReader.turn.animating) << "page 5 lies on the spread already shown";
     GoToPageWithSound(0);
     EXPECT_EQ(theReader.currentPage, 0);
-    EXPECT_TRUE(theReader.animating);
+    EXPECT_TRUE(theReader.turn.animating);
+}
+
+// The turn is the reader's: a book opened while a backward fold runs goes on with that fold, its
+// first spread made at the paint that builds its viewer and folded in as after a forward turn.
+TEST_F(Window, ATurnOutlivesTheViewerThatBeganIt)
+{
+    StartTestReader();
+    theReader.twoPage = 1;
+    LayOutLines(21 * 5);  // 6 pages, spreads at 0, 2 and 4
+    GoToPageWithSound(4);
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
+    UpdateWindow(window);
+    TurnPageBy(-1);
+    ASSERT_FALSE(theReader.turn.forward);
+    for (int tick = 0; tick < 3; ++tick) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+    const float progress = theReader.turn.progress;
+    ASSERT_GT(progress, 0.0f);
+
+    const CViewer* const old = theReader.viewer.get();
+    PlantText(L"the second book\r\n");
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    ASSERT_NE(theReader.viewer.get(), old) << "the paint built the new book's viewer";
+    EXPECT_EQ(theReader.currentPage, 0);
+    EXPECT_TRUE(theReader.turn.forward) << "a new viewer folds its first spread in forward";
+    EXPECT_FALSE(theReader.turn.needsRender) << "its pages were made at that paint";
+    EXPECT_TRUE(theReader.turn.animating);
+    EXPECT_EQ(theReader.turn.progress, progress) << "the fold goes on where it stood";
+    for (int tick = 0; tick < 10 && theReader.turn.animating; ++tick) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
+    EXPECT_FALSE(theReader.turn.animating);
+    EXPECT_EQ(theReader.turn.progress, 1.0f);
 }
 
 // The system's timers run at 1 ms from a turn until its animation ends, begun once however
@@ -256,8 +288,8 @@ TEST_F(Window, ATurnHoldsTheTimersFastUntilItsAnimationEnds)
     ASSERT_NE(systemDlls.timeEndPeriod, nullptr);
     theReader.twoPage = 0;
     LayOutLines(21 * 5);  // 6 pages
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
     const RecordedTimerPeriods periods;
     using Calls = std::vector<int>;
     const auto ticks = [&](int count) {
@@ -292,7 +324,7 @@ TEST_F(Window, ATurnHoldsTheTimersFastUntilItsAnimationEnds)
     TurnPageBy(+1);
     TurnPageBy(+1);
     ticks(10);
-    EXPECT_FALSE(theReader.animating);
+    EXPECT_FALSE(theReader.turn.animating);
     EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, 1})) << "a refused begin is tried again and never ended";
 }
 

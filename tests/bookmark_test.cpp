@@ -65,8 +65,8 @@ void Open(const std::wstring& path, HWND window)
 
 void QuietAnimation()
 {
-    theReader.animating = false;
-    theReader.turnProgress = 1.0f;
+    theReader.turn.animating = false;
+    theReader.turn.progress = 1.0f;
 }
 
 std::wstring PlaceText(const std::wstring& path, int page, int position)
@@ -248,8 +248,8 @@ TEST_F(Bookmarks, TextSlotLandsOnItsPositionAfterTheFontGrew)
     EXPECT_EQ(theReader.currentPage, 410 / 16);
     EXPECT_EQ(theReader.viewer->GetPosition(), position) << "the bookmarked place lies on the page shown";
     EXPECT_GE(position, TextViewer()->lineEnds[(410 / 16) * 16]);
-    EXPECT_TRUE(theReader.animating) << "the turn sound and the fold follow";
-    EXPECT_EQ(theReader.turnProgress, 0.0f);
+    EXPECT_TRUE(theReader.turn.animating) << "the turn sound and the fold follow";
+    EXPECT_EQ(theReader.turn.progress, 0.0f);
 
     theReader.twoPage = 1;
     QuietAnimation();
@@ -273,8 +273,8 @@ TEST_F(Bookmarks, FollowingTheFirstPageMakesNoSound)
     RunMenuCommand(kCmdGoBookmark1 + 3);
     EXPECT_EQ(OpenedPath(), book);
     EXPECT_EQ(theReader.currentPage, 0);
-    EXPECT_FALSE(theReader.animating);
-    EXPECT_EQ(theReader.turnProgress, 1.0f);
+    EXPECT_FALSE(theReader.turn.animating);
+    EXPECT_EQ(theReader.turn.progress, 1.0f);
 }
 
 TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
@@ -300,7 +300,7 @@ TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
         RunMenuCommand(command);
         EXPECT_EQ(OpenedPath(), shown) << command;
         EXPECT_EQ(theReader.currentPage, 3) << command;
-        EXPECT_FALSE(theReader.animating) << command;
+        EXPECT_FALSE(theReader.turn.animating) << command;
     }
 
     // The document shown is the slot's own: its place is still found in the text in memory.
@@ -310,7 +310,7 @@ TEST_F(Bookmarks, SlotsWhoseDocumentDoesNotOpenMoveNothing)
     RunMenuCommand(kCmdGoBookmark1 + 1);
     CloseHandle(holder);
     EXPECT_EQ(theReader.currentPage, 6);
-    EXPECT_TRUE(theReader.animating);
+    EXPECT_TRUE(theReader.turn.animating);
 }
 
 TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
@@ -333,8 +333,8 @@ TEST_F(Bookmarks, PictureSlotGoesToTheSpreadOfItsPage)
     EXPECT_EQ(OpenedPath(), first);
     ASSERT_FALSE(theReader.viewer->KeepsPlaceAsPosition());
     EXPECT_EQ(theReader.currentPage, 6) << "the spread of pages 6 and 7";
-    EXPECT_TRUE(theReader.animating);
-    EXPECT_EQ(theReader.turnProgress, 0.0f);
+    EXPECT_TRUE(theReader.turn.animating);
+    EXPECT_EQ(theReader.turn.progress, 0.0f);
 }
 
 // A picture document that cannot be listed is stored as "1;path;0;0", 6 characters more than its

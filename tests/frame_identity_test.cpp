@@ -310,7 +310,7 @@ struct Frame {
 
 Frame Capture(HWND window, const std::string& step)
 {
-    Frame f{step, theReader.turnProgress, {}};
+    Frame f{step, theReader.turn.progress, {}};
     f.parts[0] = Digests(theReader.surfaces.backBuffer);
     f.parts[1] = WindowDigests(window);
     f.parts[2] = Digests(theReader.surfaces.leftPage);
@@ -428,8 +428,8 @@ std::vector<Frame> ReadThrough(HWND window, const std::wstring& document, int wi
     // Whatever the back buffer held must not show: the first frame of a document is made whole.
     if (theReader.surfaces.backBuffer.bits) std::memset(theReader.surfaces.backBuffer.bits, 0x5A, static_cast<size_t>(theReader.surfaces.backBuffer.stride) * theReader.surfaces.backBuffer.height);
     theReader.twoPage = twoPage;
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
     OpenDocument(document.c_str());
     UpdateWindow(window);
     theReader.viewer->GoToPage(2);
@@ -495,7 +495,7 @@ protected:
     }
     void TearDown() override
     {
-        UseFrameCalls(theReader.surfaces, FrameCalls::Own);
+        UseFrameCalls(theReader.surfaces, theReader.turn, FrameCalls::Own);
         UseVectorPath(VectorPath::Widest);
         SetTimer(window, kAnimationTimerId, kAnimationPeriodMs, nullptr);
     }
@@ -507,9 +507,9 @@ TEST_P(Frames, OwnCopiesMakeTheFramesOfThePlatformsCalls)
     const FrameCase& c = GetParam();
     const std::wstring document = c.picturesOfOneSize ? WritePicturesOfOneSize() : c.pictures ? WritePictures() : WriteBook();
 
-    UseFrameCalls(theReader.surfaces, FrameCalls::PlatformOnly);
+    UseFrameCalls(theReader.surfaces, theReader.turn, FrameCalls::PlatformOnly);
     const std::vector<Frame> expected = ReadThrough(window, document, c.width, c.height, c.twoPage);
-    UseFrameCalls(theReader.surfaces, FrameCalls::Own);
+    UseFrameCalls(theReader.surfaces, theReader.turn, FrameCalls::Own);
     UseVectorPath(c.path);
     const FrameCounts before = theReader.surfaces.frameCounts;
     const std::vector<Frame> seen = ReadThrough(window, document, c.width, c.height, c.twoPage);
@@ -1163,7 +1163,7 @@ TEST_F(AheadWorker, ARenderOfTheSameSpreadKeepsTheNextOne)
             viewer->Refresh();
         }
         UpdateWindow(window);
-        EXPECT_FALSE(viewer->needsRender) << "the spread was rendered again";
+        EXPECT_FALSE(theReader.turn.needsRender) << "the spread was rendered again";
         // Else the turn would wait for the held worker.
         ASSERT_TRUE(ahead.Holds()) << "the next spread is kept";
         const int taken = ahead.taken;

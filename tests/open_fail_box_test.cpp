@@ -73,8 +73,8 @@ HDROP MakeDrop(const std::wstring& path)
 
 void EndTurn()
 {
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
 }
 
 std::vector<uint8_t> BackBufferBytes()

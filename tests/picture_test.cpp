@@ -388,7 +388,7 @@ TEST_F(Pictures, TwoPageModeTurnsBySpreadsAndEndsWithAWhiteHalf)
     EXPECT_EQ(viewer->TurnPage(-1), 0) << "before the first spread";
     EXPECT_EQ(viewer->TurnPage(1), 1);
     EXPECT_EQ(theReader.currentPage, 2);
-    EXPECT_EQ(viewer->turnForward, 1);
+    EXPECT_EQ(theReader.turn.forward, 1);
     EXPECT_EQ(theReader.surfaces.oldLeftPage.bitsPerPixel, 16) << "the spread left behind is kept for the fold";
     EXPECT_EQ(theReader.surfaces.oldLeftPage.width, theReader.surfaces.leftPage.width);
     Repaint();
@@ -404,7 +404,7 @@ TEST_F(Pictures, TwoPageModeTurnsBySpreadsAndEndsWithAWhiteHalf)
     EXPECT_EQ(theReader.currentPage, 4);
     EXPECT_EQ(viewer->TurnPage(-1), 1);
     EXPECT_EQ(theReader.currentPage, 2);
-    EXPECT_EQ(viewer->turnForward, 0);
+    EXPECT_EQ(theReader.turn.forward, 0);
     EXPECT_EQ(viewer->GoToPage(3), 0) << "page index 3 is on the spread shown";
     EXPECT_EQ(viewer->GoToPage(1), 1);
     EXPECT_EQ(theReader.currentPage, 0);
@@ -470,7 +470,7 @@ void TurnWatching(WPARAM key, std::initializer_list<Sight> sights)
 {
     HWND window = theReader.window;
     SendMessageW(window, WM_KEYDOWN, key, 0);
-    ASSERT_TRUE(theReader.animating) << "the page turned";
+    ASSERT_TRUE(theReader.turn.animating) << "the page turned";
     for (int frame = 0; frame <= 10; ++frame) {
         if (frame > 0) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
         UpdateWindow(window);
@@ -478,7 +478,7 @@ void TurnWatching(WPARAM key, std::initializer_list<Sight> sights)
             if (frame >= s.first && frame <= s.last)
                 EXPECT_TRUE(BackBufferAt(s.x, s.y, s.colour)) << s.what << ", frame " << frame;
     }
-    EXPECT_FALSE(theReader.animating);
+    EXPECT_FALSE(theReader.turn.animating);
 }
 
 TEST_F(Pictures, AHalfThatCouldNotBeDecodedFoldsAwayBlack)
@@ -567,16 +567,16 @@ TEST_F(Pictures, ViewerOperationsOfAPictureDocument)
 {
     CViewerPicture* viewer = Open(Fixture(L"five.zip"), 1);
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->needsRender, 0);
+    EXPECT_EQ(theReader.turn.needsRender, 0);
     EXPECT_EQ(viewer->Find(L"anything"), 1);
     EXPECT_EQ(viewer->GoToPosition(5), 0);
     EXPECT_EQ(viewer->GetPosition(), 0);
     EXPECT_FALSE(viewer->KeepsPlaceAsPosition());
     EXPECT_EQ(theReader.currentPage, 0);
     viewer->Refresh();
-    EXPECT_EQ(viewer->needsRender, 1);
+    EXPECT_EQ(theReader.turn.needsRender, 1);
     PumpMessages();
-    EXPECT_EQ(viewer->needsRender, 0) << "the refresh invalidated the window";
+    EXPECT_EQ(theReader.turn.needsRender, 0) << "the refresh invalidated the window";
 
     CreateViewer();
     EXPECT_EQ(theReader.viewer.get(), viewer) << "nothing is replaced without a new document";

@@ -50,8 +50,8 @@ void Open(const std::wstring& path)
 
 void EndTurn()
 {
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
 }
 
 // Full screen in and out twice, which lays the book out at the screen's size and back each time.

@@ -56,8 +56,8 @@ TEST(Shutdown, StoresTheLastPositionOnlyWhenADocumentWasOpened)
 TEST(Shutdown, EndsTheTimerPeriodOfATurnStillAnimating)
 {
     HWND window = StartTestReader();
-    theReader.turnProgress = 1.0f;
-    theReader.animating = false;
+    theReader.turn.progress = 1.0f;
+    theReader.turn.animating = false;
     const RecordedTimerPeriods periods;
     using Calls = std::vector<int>;
     StartTurnEffect();
@@ -68,7 +68,7 @@ TEST(Shutdown, EndsTheTimerPeriodOfATurnStillAnimating)
     for (int tick = 0; tick < 10; ++tick) SendMessageW(window, WM_TIMER, kAnimationTimerId, 0);
     ShutDownReader();
     EXPECT_EQ(RecordedTimerPeriods::calls, (Calls{1, -1})) << "the animation's end and a second shut-down end nothing";
-    EXPECT_FALSE(theReader.animating);
+    EXPECT_FALSE(theReader.turn.animating);
     DeleteSettingsKey();
 }
 

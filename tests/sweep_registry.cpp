@@ -182,8 +182,8 @@ TEST_F(Sweep, BookmarkValuesOfAnyShapeLoadAndFollowWithoutHarm)
             } else {
                 EXPECT_TRUE(boxes.empty());
             }
-            theReader.animating = false;
-            theReader.turnProgress = 1.0f;
+            theReader.turn.animating = false;
+            theReader.turn.progress = 1.0f;
         }
         for (int slot = 0; slot < static_cast<int>(end - first); ++slot)
             EXPECT_EQ(RawValue(BookmarkValueName(slot).c_str()), stored[slot]) << "slot " << slot << " was changed";

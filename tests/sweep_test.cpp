@@ -98,7 +98,7 @@ void WalkPictures(const std::vector<Expected>& expected)
     for (int page = 0;; page += step) {
         SCOPED_TRACE("page index " + std::to_string(page));
         ASSERT_EQ(theReader.currentPage, page);
-        ASSERT_FALSE(theReader.animating);
+        ASSERT_FALSE(theReader.turn.animating);
         EXPECT_EQ(Title(), PictureTitle(*viewer, page, step));
         if (theReader.twoPage) {
             for (int slot = 0; slot < 2; ++slot) {
@@ -121,7 +121,7 @@ void WalkPictures(const std::vector<Expected>& expected)
     const int last = theReader.currentPage;
     TurnPageBy(+1);
     EXPECT_EQ(theReader.currentPage, last) << "a turn past the last page";
-    EXPECT_FALSE(theReader.animating);
+    EXPECT_FALSE(theReader.turn.animating);
 }
 
 void ExpectZipOpenFail(bool fails)

@@ -359,7 +359,7 @@ TEST(TextMemory, TheShownViewerKeepsItsTextUntilTheNextPaintReplacesIt)
     EXPECT_EQ(shown->Find(L"lighthouse"), 1);
     const int page = 100'001 / shown->LinesPerPage();
     EXPECT_EQ(theReader.currentPage, page - page % 2);
-    shown->needsRender = 1;
+    theReader.turn.needsRender = 1;
     shown->ComposePages(RECT{0, 0, 1000, 700});
     EXPECT_EQ(shown->lines[100'001], L"the lighthouse") << "drawn from the text it kept";
 
@@ -427,10 +427,11 @@ public:
     int CurrentPage() const override { return page; }
     void SetCurrentPage(int newPage) override { page = newPage; }
     bool TwoPage() const override { return twoPage; }
-    float TurnProgress() const override { return 1.0f; }
+    TurnState& Turn() override { return turn; }
     bool NewerDocumentWaiting() const override { return newerWaiting; }
 
     PageSurfaces surfaces;
+    TurnState turn;
     std::vector<std::wstring> titles;
     int invalidations = 0;
     int page = 0;
@@ -483,7 +484,7 @@ TEST(TextViewerHost, AViewerWorksOnItsHostAlone)
     EXPECT_EQ(host.page, 4);
     EXPECT_GT(host.invalidations, 0);
 
-    viewer.needsRender = true;
+    host.turn.needsRender = true;
     viewer.ComposePages(RECT{0, 0, 600, 400});
     EXPECT_EQ(host.surfaces.leftPage.width, 300);
     EXPECT_EQ(host.surfaces.rightPage.height, 400);

@@ -9,15 +9,6 @@
 
 namespace {
 
-// What the back buffer holds: the frame last made in it.
-struct PresentedFrame {
-    bool valid = false;
-    FrameLayout layout;
-    int forward = 1;
-    const uint8_t* bits = nullptr;
-    int width = 0, height = 0;
-} presented;
-
 const CDIB& SurfaceOf(const PageSurfaces& s, int surface)
 {
     const CDIB* const surfaces[kFrameSurfaces] = {&s.leftPage, &s.rightPage, &s.oldLeftPage, &s.oldRightPage};
@@ -34,7 +25,7 @@ FrameLayout CurrentLayout(const PageSurfaces& s, float turnProgress, int turnFor
     return LayOutFrame(turnProgress, turnForward, sizes, s.backBuffer.width, s.backBuffer.height);
 }
 
-bool BackBufferHoldsPresented(const PageSurfaces& s)
+bool BackBufferHoldsPresented(const PageSurfaces& s, const PresentedFrame& presented)
 {
     return presented.valid && presented.bits == s.backBuffer.bits && presented.width == s.backBuffer.width &&
            presented.height == s.backBuffer.height;
@@ -167,33 +158,34 @@ void Snapshot(PageSurfaces& s, HWND window, const CDIB& page, CDIB& snapshot)
 
 }  // namespace
 
-void KeepTurnSnapshots(PageSurfaces& s, HWND window)
+void KeepTurnSnapshots(PageSurfaces& s, TurnState& turn, HWND window)
 {
     Snapshot(s, window, s.leftPage, s.oldLeftPage);
     Snapshot(s, window, s.rightPage, s.oldRightPage);
-    ForgetPresentedFrame();
+    turn.ForgetPresentedFrame();
 }
 
-void ForgetPresentedFrame() { presented.valid = false; }
-
-void UseFrameCalls(PageSurfaces& s, FrameCalls calls)
+void UseFrameCalls(PageSurfaces& s, TurnState& turn, FrameCalls calls)
 {
     s.frameCalls = calls;
-    ForgetPresentedFrame();
+    turn.ForgetPresentedFrame();
 }
 
-void PresentSpread(PageSurfaces& s, float turnProgress, bool turnForward, RECT client, HDC dc)
+void PresentSpread(PageSurfaces& s, TurnState& turn, RECT client, HDC dc)
 {
+    PresentedFrame& presented = turn.presented;
     if (!s.backBuffer.bits) {
-        ForgetPresentedFrame();
+        turn.ForgetPresentedFrame();
         return;
     }
+    const float turnProgress = turn.progress;
+    const bool turnForward = turn.forward;
     const FrameLayout layout = CurrentLayout(s, turnProgress, turnForward);
     const ColumnRuns* squeezes[3] = {};
     if (s.frameCalls == FrameCalls::Own && OwnCopiesCanMake(s, layout, squeezes)) {
         const FrameArea whole{0, 0, s.backBuffer.width, s.backBuffer.height};
         const FrameArea region =
-            BackBufferHoldsPresented(s) ? ChangedArea(presented.layout, layout, s.backBuffer.width, s.backBuffer.height) : whole;
+            BackBufferHoldsPresented(s, presented) ? ChangedArea(presented.layout, layout, s.backBuffer.width, s.backBuffer.height) : whole;
         ComposeWithOwnCopies(s, layout, squeezes, region);
         ++s.frameCounts.ownFrames;
     } else {
@@ -204,11 +196,12 @@ void PresentSpread(PageSurfaces& s, float turnProgress, bool turnForward, RECT c
     StretchBlt(dc, 0, 0, client.right, client.bottom, s.backBuffer.dc, 0, 0, s.backBuffer.width, s.backBuffer.height, SRCCOPY);
 }
 
-void InvalidateNextFrame(const PageSurfaces& s, HWND window, float nextProgress)
+void InvalidateNextFrame(const PageSurfaces& s, const TurnState& turn, HWND window, float nextProgress)
 {
+    const PresentedFrame& presented = turn.presented;
     RECT client{};
     GetClientRect(window, &client);
-    if (s.frameCalls == FrameCalls::Own && BackBufferHoldsPresented(s) && client.right == s.backBuffer.width &&
+    if (s.frameCalls == FrameCalls::Own && BackBufferHoldsPresented(s, presented) && client.right == s.backBuffer.width &&
         client.bottom == s.backBuffer.height) {
         const FrameArea changed = ChangedArea(presented.layout, CurrentLayout(s, nextProgress, presented.forward),
                                               s.backBuffer.width, s.backBuffer.height);

@@ -1,6 +1,6 @@
 #include "viewer/viewer.h"
 
-#include "viewer/page_turn.h"
+#include "viewer/spread.h"
 
 namespace {
 
@@ -15,6 +15,7 @@ ShownDocument ShownFrom(const OpenedDocument& document)
 CViewer::CViewer(ViewerHost& viewerHost, const OpenedDocument& document)
     : host(viewerHost), shown(ShownFrom(document))
 {
+    host.Turn().NewViewer();
 }
 
 bool CViewer::GoToPosition(int) { return false; }
@@ -22,10 +23,32 @@ void CViewer::OnFontChanged() {}
 void CViewer::OnPageSizeChanged() {}
 int CViewer::GetPosition() { return 0; }
 void CViewer::StopBackgroundWork() {}
+void CViewer::ShowTurn(const PageTurn&) {}
 
-bool CViewer::GoToPageUndoubled(int page)
+bool CViewer::TurnPage(int delta) { return Turn(delta, host.TwoPage()); }
+
+bool CViewer::GoToPage(int page)
 {
     return Turn(FirstPageOfSpread(page, host.TwoPage()) - host.CurrentPage(), false);
+}
+
+bool CViewer::Turn(int delta, bool doubled)
+{
+    const PageTurn turn = TargetOfTurn(host.CurrentPage(), delta, doubled, PageCount());
+    if (turn.inside) host.SetCurrentPage(turn.target);
+    ShowTurn(turn);
+    if (!turn.inside || turn.step == 0) return false;
+    TurnState& state = host.Turn();
+    state.forward = turn.step > 0;
+    state.needsRender = true;
+    KeepTurnSnapshots(host.Surfaces(), state, host.Window());
+    return true;
+}
+
+void CViewer::Refresh()
+{
+    host.Turn().needsRender = true;
+    host.InvalidateWindow();
 }
 
 void CViewer::ShowTitle(const std::wstring& counter)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "viewer/opened_document.h"
+#include "viewer/page_turn.h"
 #include "viewer/viewer_host.h"
 
 // The document a viewer was built for, as it was opened; the viewer of no document has none.
@@ -28,11 +29,16 @@ public:
     CViewer& operator=(const CViewer&) = delete;
 
     virtual void Draw(RECT client, HDC dc) = 0;
-    virtual bool TurnPage(int delta) = 0;
-    virtual bool GoToPage(int page) = 0;
+    // Turns by delta pages, doubled in two-page mode so that the spread moves as a whole; a turn
+    // by nothing only shows the page or spread the reader is on.
+    bool TurnPage(int delta);
+    // Goes to an absolute page without doubling the step; in two-page mode the page is made
+    // even first.
+    bool GoToPage(int page);
     virtual bool GoToPosition(int position);
     virtual bool Find(std::wstring text) = 0;
-    virtual void Refresh() = 0;
+    // The pages are made anew at the next paint, which is asked for.
+    void Refresh();
     virtual void OnFontChanged();
     virtual void OnPageSizeChanged();
     virtual int GetPosition();
@@ -42,18 +48,21 @@ public:
     // True when the viewer's place is a position in a text, which GetPosition gives and
     // GoToPosition goes to; otherwise the place is the page.
     virtual bool KeepsPlaceAsPosition() const = 0;
+    virtual int PageCount() const = 0;
 
     ViewerHost& host;
     const ShownDocument shown;
 
 protected:
-    // Goes to an absolute page without doubling the step; in two-page mode the page is made
-    // even first. Both viewers use this as their GoToPage.
-    bool GoToPageUndoubled(int page);
-    // Turns by delta pages, doubled when doubled is set: TurnPage doubles in two-page mode,
-    // GoToPageUndoubled never.
-    virtual bool Turn(int delta, bool doubled) = 0;
+    // Shows where a turn went, before its pages are made: called for every turn, also one that
+    // changed nothing; the viewer whose title waits for its pages shows nothing here.
+    virtual void ShowTurn(const PageTurn& turn);
     // Writes "Quillet - " with the document's file name and the counter into the window title,
     // held at 1023 characters; the viewer of no document writes nothing.
     void ShowTitle(const std::wstring& counter);
+
+private:
+    // Turns by delta pages, doubled when doubled is set. A turn that moves keeps the halves shown
+    // for the fold and has the pages of its target made.
+    bool Turn(int delta, bool doubled);
 };

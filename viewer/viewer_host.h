@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/turn_state.h"
+
 struct PageSurfaces;
 
 // What the text is drawn with: the fonts and colour the user chose, and the widths of the code
@@ -34,8 +36,8 @@ public:
     virtual int CurrentPage() const = 0;
     virtual void SetCurrentPage(int page) = 0;
     virtual bool TwoPage() const = 0;
-    // Where the turn's animation stands, 1 when no turn runs.
-    virtual float TurnProgress() const = 0;
+    // The page turn as it runs, kept by the reader, so that it outlives a viewer.
+    virtual TurnState& Turn() = 0;
     // True while a newer document than this viewer's waits for the next paint to replace it.
     virtual bool NewerDocumentWaiting() const = 0;
 };

@@ -149,8 +149,7 @@ void RenderSplit(CViewerPicture& viewer, int i, int clientWidth, int clientHeigh
 
 void CViewerPicture::RenderPages(RECT client)
 {
-    needsRender = false;
-    ForgetPresentedFrame();
+    host.Turn().PagesRemade();
     PageSurfaces& s = host.Surfaces();
     const int clientWidth = client.right - client.left, clientHeight = client.bottom - client.top;
     const int i = host.CurrentPage();
@@ -220,9 +219,9 @@ void CViewerPicture::ReadAhead(RECT client)
 
 void CViewerPicture::Draw(RECT client, HDC dc)
 {
-    const bool rendering = needsRender;
+    const bool rendering = host.Turn().needsRender;
     if (rendering) RenderPages(client);
-    PresentSpread(host.Surfaces(), host.TurnProgress(), turnForward, client, dc);
+    PresentSpread(host.Surfaces(), host.Turn(), client, dc);
     // After the new spread is on screen, so that handing the next one over delays no frame of it.
     if (rendering) ReadAhead(client);
 }

@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "viewer/page_turn.h"
-#include "viewer/spread.h"
-
 CViewerPicture::CViewerPicture(ViewerHost& viewerHost, OpenedDocument document)
     : CViewer(viewerHost, document),
       fromArchive(document.pictures.fromArchive),
@@ -15,28 +12,4 @@ CViewerPicture::CViewerPicture(ViewerHost& viewerHost, OpenedDocument document)
     host.SetCurrentPage(0);
 }
 
-bool CViewerPicture::TurnPage(int delta) { return Turn(delta, host.TwoPage()); }
-
-bool CViewerPicture::Turn(int delta, bool doubled)
-{
-    const PageTurn turn = TargetOfTurn(host.CurrentPage(), delta, doubled, PageCount());
-    if (!turn.inside) return false;
-    host.SetCurrentPage(turn.target);
-    if (turn.step == 0) return false;
-    turnForward = turn.step > 0;
-    needsRender = true;
-    KeepTurnSnapshots(host.Surfaces(), host.Window());
-    return true;
-}
-
-bool CViewerPicture::GoToPage(int page) { return GoToPageUndoubled(page); }
-
 bool CViewerPicture::Find(std::wstring) { return true; }
-
-void CViewerPicture::Refresh()
-{
-    needsRender = true;
-    host.InvalidateWindow();
-}
-
-int CViewerPicture::GetPosition() { return 0; }

@@ -18,16 +18,12 @@ public:
     ~CViewerPicture() override = default;
 
     void Draw(RECT client, HDC dc) override;
-    bool TurnPage(int delta) override;
-    bool GoToPage(int page) override;
     bool Find(std::wstring text) override;
-    void Refresh() override;
-    int GetPosition() override;
     bool KeepsPlaceAsPosition() const override { return false; }
     // The read-ahead's worker may be inside GDI+.
     void StopBackgroundWork() override { readAhead.Stop(); }
 
-    int PageCount() const { return static_cast<int>(pictures.size()); }
+    int PageCount() const override { return static_cast<int>(pictures.size()); }
     const PictureEntry& Entry(int index) const { return pictures[static_cast<size_t>(index)]; }
 
     // Reads, decodes and fits the pictures of the current page or spread into leftPage and
@@ -38,8 +34,6 @@ public:
     // scale for this client area and mode.
     void ReadAhead(RECT client);
 
-    bool needsRender = true;
-    bool turnForward = true;
     bool fromArchive = false;
     // The archive the pictures are read from; null for a folder and an archive that did not open.
     std::unique_ptr<Unzipper> unzipper;
@@ -50,7 +44,4 @@ public:
     std::unique_ptr<AheadWork> shownWork;
     // Last, so that it ends first: its worker is stopped before anything else of the viewer goes.
     PictureReadAhead readAhead;
-
-private:
-    bool Turn(int delta, bool doubled) override;
 };

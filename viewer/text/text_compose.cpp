@@ -34,9 +34,9 @@ void CViewerText::DrawOnePage(int& firstLine, int pageNumber)
 
 void CViewerText::ComposePages(RECT client)
 {
-    if (!needsRender) return;
-    needsRender = false;
-    ForgetPresentedFrame();
+    TurnState& turn = host.Turn();
+    if (!turn.needsRender) return;
+    turn.PagesRemade();
     PageSurfaces& s = host.Surfaces();
     HWND window = host.Window();
     const int clientWidth = client.right - client.left;
@@ -70,5 +70,5 @@ void CViewerText::ComposePages(RECT client)
 void CViewerText::Draw(RECT client, HDC dc)
 {
     ComposePages(client);
-    PresentSpread(host.Surfaces(), host.TurnProgress(), turnForward, client, dc);
+    PresentSpread(host.Surfaces(), host.Turn(), client, dc);
 }

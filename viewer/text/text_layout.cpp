@@ -38,7 +38,7 @@ void CViewerText::LayOutLines()
     PageSurfaces& s = host.Surfaces();
     const TextLook look = host.Look();
     const TextPageGeometry geometry = TextPageGeometryAt(s.dpi);
-    needsRender = true;
+    host.Turn().needsRender = true;
     host.SetCurrentPage(0);
 
     {

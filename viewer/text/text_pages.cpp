@@ -1,7 +1,6 @@
 #include <string>
 
 #include "viewer/page_turn.h"
-#include "viewer/spread.h"
 #include "viewer/text/text_paging.h"
 #include "viewer/text/text_search.h"
 #include "viewer/text/viewer_text.h"
@@ -15,28 +14,18 @@ void CViewerText::ShowPageCounter()
     ShowTitle(counter);
 }
 
-bool CViewerText::TurnPage(int delta) { return Turn(delta, host.TwoPage()); }
-
-bool CViewerText::Turn(int delta, bool doubled)
+void CViewerText::ShowTurn(const PageTurn& turn)
 {
-    const PageTurn turn = TargetOfTurn(host.CurrentPage(), delta, doubled, PageCount());
     if (!turn.inside) {
         // A book without lines still names itself, so the title never shows the book before it.
         if (turn.step == 0 && PageCount() == 0) ShowPageCounter();
-        return false;
+        return;
     }
-    host.SetCurrentPage(turn.target);
     ShowPageCounter();
     host.InvalidateWindow();
-    if (turn.step == 0) return false;
-    place = -1;
-    turnForward = turn.step > 0;
-    needsRender = true;
-    KeepTurnSnapshots(host.Surfaces(), host.Window());
-    return true;
+    // After a turn the place is the first line shown.
+    if (turn.step != 0) place = -1;
 }
-
-bool CViewerText::GoToPage(int page) { return GoToPageUndoubled(page); }
 
 bool CViewerText::GoToPosition(int position)
 {

@@ -12,12 +12,6 @@ CViewerText::CViewerText(ViewerHost& viewerHost, OpenedDocument document)
     LayOutLines();
 }
 
-void CViewerText::Refresh()
-{
-    needsRender = true;
-    host.InvalidateWindow();
-}
-
 // After a font or page-size change the text is laid out anew and the spread holding the reader's
 // place is shown again. A document opened since the last paint replaces this viewer next, so the
 // old text is not laid out again: that would take the new document's turn.

@@ -15,21 +15,20 @@ public:
     ~CViewerText() override = default;
 
     void Draw(RECT client, HDC dc) override;
-    bool TurnPage(int delta) override;
-    bool GoToPage(int page) override;
     bool GoToPosition(int position) override;
     bool Find(std::wstring text) override;
-    void Refresh() override;
     void OnFontChanged() override;
     void OnPageSizeChanged() override;
     int GetPosition() override;
     bool KeepsPlaceAsPosition() const override { return true; }
 
-    // Composes the current page or spread into leftPage and rightPage when needsRender is set.
+    int PageCount() const override;
+
+    // Composes the current page or spread into leftPage and rightPage when the turn has its pages
+    // to be made.
     void ComposePages(RECT client);
     // Lines on one page for the current layout; a font too tall for the page still gets one.
     int LinesPerPage() const { return linesPerPage; }
-    int PageCount() const;
     // True when the source line after the first line break at or after start holds only blanks
     // (or there is no further line break).
     bool NextSourceLineIsBlank(int start) const;
@@ -39,8 +38,6 @@ public:
     // Views into the text laid out.
     DisplayLines lines;
     std::vector<int> lineEnds;
-    bool needsRender = true;
-    bool turnForward = true;
     // Fixed by each layout, so that a re-layout for a new font or page size can still find the
     // position of the page that was shown under the old one.
     int linesPerPage = 1;
@@ -50,8 +47,11 @@ public:
     // The length of the text laid out: a place at its end after the last line still has a page.
     size_t textLength = 0;
 
+protected:
+    // The title names the page or spread turned to, and the window shows it.
+    void ShowTurn(const PageTurn& turn) override;
+
 private:
-    bool Turn(int delta, bool doubled) override;
     // Rebuilds lines and lineEnds from the text for the current font and page size.
     void LayOutLines();
     void Relayout();
