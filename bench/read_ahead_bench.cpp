@@ -155,11 +155,11 @@ double JumpMs(CViewerPicture& viewer, HWND window, bool side)
     viewer.readAhead.WaitUntilIdle();
     EndAnimation(window);
     viewer.readAhead.Drop();
-    SideDecode::enabled = side;
+    theReader.surfaces.sideDecode = side;
     const double ms = TimeMs([&] {
         JumpTo(2, window);
     });
-    SideDecode::enabled = true;
+    theReader.surfaces.sideDecode = true;
     EndAnimation(window);
     viewer.readAhead.WaitUntilIdle();
     return ms;

@@ -1125,17 +1125,17 @@ TEST_F(AheadWorker, AJumpDecodingBothHalvesAtOnceShowsWhatOneAfterTheOtherShows)
         for (int page : {4, 2, 0, 5}) {
             SCOPED_TRACE(page);
             viewer->readAhead.Drop();
-            const int made = SideDecode::pagesMade;
+            const unsigned made = theReader.surfaces.frameCounts.sidePages;
             viewer->GoToPage(page);
             UpdateWindow(window);
-            EXPECT_EQ(SideDecode::pagesMade, made + 1) << "the second picture was made on a thread of its own";
+            EXPECT_EQ(theReader.surfaces.frameCounts.sidePages, made + 1) << "the second picture was made on a thread of its own";
             const Shown atOnce = ShownNow(window);
-            SideDecode::enabled = false;
+            theReader.surfaces.sideDecode = false;
             viewer->readAhead.Drop();
             viewer->Refresh();
             UpdateWindow(window);
-            SideDecode::enabled = true;
-            EXPECT_EQ(SideDecode::pagesMade, made + 1);
+            theReader.surfaces.sideDecode = true;
+            EXPECT_EQ(theReader.surfaces.frameCounts.sidePages, made + 1);
             EXPECT_TRUE(ShownNow(window) == atOnce) << "decoded one after the other";
         }
     }

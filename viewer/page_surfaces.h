@@ -10,6 +10,7 @@ enum class FrameCalls { Own, PlatformOnly };
 struct FrameCounts {
     unsigned ownFrames = 0, platformFrames = 0;
     unsigned ownSnapshots = 0, platformSnapshots = 0;
+    unsigned sidePages = 0;  // second pictures of a spread made on a thread of their own
 };
 
 // The page geometry for the window and the user's font, and the surfaces the pages are made on.
@@ -34,5 +35,8 @@ struct PageSurfaces {
     // Which calls make the frames in backBuffer and the snapshots, and how many each made;
     // only the tests and benchmarks choose other calls than the program's own.
     FrameCalls frameCalls = FrameCalls::Own;
+    // Whether a spread of two pictures decoded at the turn makes its second on a thread of its
+    // own; only the tests and benchmarks turn that off.
+    bool sideDecode = true;
     FrameCounts frameCounts;
 };

@@ -177,10 +177,11 @@ void CViewerPicture::RenderPages(RECT client)
         SideDecode side;
         const bool both = i + 1 < PageCount() && !MadePage(made, 0) && !MadePage(made, 1);
         // The work of the spread shown names its files already, as they were before this render.
-        const bool sideStarted = both && shownWork && SideDecode::Worthwhile() &&
+        const bool sideStarted = both && shownWork && s.sideDecode && SideDecode::Worthwhile() &&
                                  side.Start(std::make_unique<AheadWork>(*shownWork), 1);
         RenderSlot(*this, i, s.leftPage, clientWidth, clientHeight, counter, MadePage(made, 0));
         const std::unique_ptr<CDIB> second = sideStarted ? side.Finish() : nullptr;
+        if (second) ++s.frameCounts.sidePages;
         if (sideStarted && !s.leftPage.bits) {
             // It may have failed for the memory the other thread held: tried again, as one after
             // the other would have.

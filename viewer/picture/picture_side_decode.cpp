@@ -49,9 +49,6 @@ void MakeSide(SideDecodeState& s)
 
 }  // namespace
 
-bool SideDecode::enabled = true;
-int SideDecode::pagesMade = 0;
-
 SideDecode::~SideDecode()
 {
     if (thread_.joinable()) thread_.join();
@@ -61,7 +58,7 @@ bool SideDecode::Worthwhile()
 {
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
-    return enabled && system.dwNumberOfProcessors >= 2;
+    return system.dwNumberOfProcessors >= 2;
 }
 
 bool SideDecode::Start(std::unique_ptr<AheadWork> work, int k)
@@ -83,6 +80,5 @@ std::unique_ptr<CDIB> SideDecode::Finish()
 {
     if (!thread_.joinable()) return nullptr;
     thread_.join();
-    if (state_->page) ++pagesMade;
     return std::move(state_->page);
 }

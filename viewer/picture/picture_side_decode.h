@@ -26,11 +26,6 @@ public:
     // page could not be made, and the window's thread makes it as it would have.
     std::unique_ptr<CDIB> Finish();
 
-    // For tests: whether renders use a second thread at all (they do unless told), and the pages
-    // made by second threads so far.
-    static bool enabled;
-    static int pagesMade;
-
 private:
     std::shared_ptr<SideDecodeState> state_;
     std::thread thread_;
