@@ -317,12 +317,6 @@ void PictureReadAhead::StartWorker()
     }
 }
 
-void PictureReadAhead::Start(std::unique_ptr<AheadWork> work)
-{
-    Drop();
-    Queue(std::move(work), true);
-}
-
 void PictureReadAhead::Queue(std::unique_ptr<AheadWork> work, bool forward)
 {
     Workers& w = AllWorkers();
@@ -372,12 +366,6 @@ void PictureReadAhead::Drop()
         DropAllBut(*state_, dropped);
     }
     w.changed.notify_all();
-}
-
-bool PictureReadAhead::Makes(const AheadSpread& spread)
-{
-    std::lock_guard<std::mutex> lock(AllWorkers().mutex);
-    return HoldsOrMakes(*state_, spread);
 }
 
 std::unique_ptr<AheadPages> PictureReadAhead::Take(const AheadSpread& spread, const AheadSpread& keep,

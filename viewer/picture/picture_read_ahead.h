@@ -65,19 +65,14 @@ public:
     PictureReadAhead(const PictureReadAhead&) = delete;
     PictureReadAhead& operator=(const PictureReadAhead&) = delete;
 
-    // Drops what was held and hands work to the worker; the worker starts with the first call.
-    void Start(std::unique_ptr<AheadWork> work);
-    // Hands work to the worker after what it has already, keeping what is held. forward tells a
-    // spread after the one shown from one before it.
+    // Hands work to the worker after what it has already, keeping what is held; the worker starts
+    // with the first call. forward tells a spread after the one shown from one before it.
     void Queue(std::unique_ptr<AheadWork> work, bool forward);
     // Holds pages the window's thread made already (the spread just turned away from), read from
     // the files of work as they were before their bytes were read; replaces whatever is held,
     // queued or made for that spread.
     void Keep(std::unique_ptr<AheadWork> work, std::unique_ptr<AheadPages> pages, bool forward);
     void Drop();
-    // True when this spread is held, or queued or being made by the worker for it, so that
-    // starting it again would only make it once more.
-    bool Makes(const AheadSpread& spread);
     // The pages made for exactly this spread, when every file they were read from is as it was
     // then; null otherwise. Waits only while the worker makes this very spread, or is free to
     // start it at once. What is held or made for keep or keepToo (the spreads to read ahead
@@ -90,7 +85,7 @@ public:
     // may succeed. False, and nothing dropped, when memory was not short.
     bool GiveBackMemory();
     // Drops what was held and ends the worker: waits for it, for a bounded time, only when it has
-    // no picture in hand; a worker inside a decode is left to end by itself. A later Start
+    // no picture in hand; a worker inside a decode is left to end by itself. A later Queue
     // begins a new worker.
     void Stop();
 
